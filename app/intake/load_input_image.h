@@ -1,0 +1,17 @@
+// Turns one input of a conversion into a raster image: the file named, read
+// by the decoder its extension chooses, or the clipboard's image when the
+// name is empty. Logs "Input: ..." once the input has been read.
+#pragma once
+
+#include <string>
+
+#include "bitmap.h"
+#include "conversion_host.h"
+
+namespace korvane {
+
+// Returns an empty image (no pixels) for an extension that names no decoder.
+// Throws TFileError, TDecodeError (TLimitError) or TClipboardError.
+TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host);
+
+}  // namespace korvane
