@@ -1,0 +1,135 @@
+#include "cli_options.h"
+
+#include <optional>
+#include <string_view>
+
+namespace korvane {
+
+namespace {
+
+int ParseColorCount(const std::string& value) {
+  for (int count : {256, 64, 16, 4}) {
+    if (value == std::to_string(count)) return count;
+  }
+  throw TUsageError("invalid value '" + value + "' for --colors (choose 256, 64, 16 or 4)");
+}
+
+TDitherMode ParseDither(const std::string& value) {
+  if (value == "none") return TDitherMode::dmNone;
+  if (value == "floyd-steinberg") return TDitherMode::dmFloydSteinberg;
+  if (value == "sierra") return TDitherMode::dmSierra;
+  throw TUsageError("invalid value '" + value +
+                    "' for --dither (choose none, floyd-steinberg or sierra)");
+}
+
+TOutputFormat ParseFormat(const std::string& value) {
+  if (value == "gif") return TOutputFormat::Gif;
+  if (value == "png") return TOutputFormat::Png;
+  throw TUsageError("invalid value '" + value + "' for --format (choose gif or png)");
+}
+
+// Walks the arguments, splitting "--name=value" and handing out the next
+// argument as the value of an option that needs one.
+class TArgumentReader {
+ public:
+  explicit TArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+
+  bool AtEnd() const { return next_ >= args_.size(); }
+  const std::string& Take() { return args_[next_++]; }
+
+  std::string ValueOf(const std::string& name, const std::optional<std::string>& inlineValue) {
+    if (inlineValue) return *inlineValue;
+    if (AtEnd()) throw TUsageError("option '" + name + "' needs a value");
+    return Take();
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+};
+
+void RejectValue(const std::string& name, const std::optional<std::string>& inlineValue) {
+  if (inlineValue) throw TUsageError("option '" + name + "' takes no value");
+}
+
+// Applies one option; returns false when parsing should stop (help, version).
+bool ApplyOption(const std::string& arg, TArgumentReader& reader, TCliOptions& options) {
+  const std::size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  std::optional<std::string> inlineValue;
+  if (equals != std::string::npos && name.starts_with("--")) inlineValue = arg.substr(equals + 1);
+
+  if (name == "--colors") {
+    options.ColorCount = ParseColorCount(reader.ValueOf(name, inlineValue));
+  } else if (name == "--dither") {
+    options.Dither = ParseDither(reader.ValueOf(name, inlineValue));
+  } else if (name == "--format") {
+    options.Format = ParseFormat(reader.ValueOf(name, inlineValue));
+  } else if (name == "--no-kmeans") {
+    RejectValue(name, inlineValue);
+    options.KMeans = false;
+  } else if (name == "--grayscale") {
+    RejectValue(name, inlineValue);
+    options.Grayscale = true;
+  } else if (arg == "--help" || arg == "-h") {
+    options.ShowHelp = true;
+    return false;
+  } else if (arg == "--version") {
+    options.ShowVersion = true;
+    return false;
+  } else {
+    throw TUsageError("unknown option '" + arg + "'");
+  }
+  return true;
+}
+
+}  // namespace
+
+TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
+  TCliOptions options;
+  TArgumentReader reader(args);
+  bool optionsEnded = false;
+  while (!reader.AtEnd()) {
+    const std::string& arg = reader.Take();
+    // A lone "-" is a file name like any other, as with most tools.
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      options.Files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (!ApplyOption(arg, reader, options)) {
+      return options;
+    }
+  }
+  if (options.Files.empty()) throw TUsageError("no FILE given");
+  return options;
+}
+
+std::string UsageSynopsis() {
+  return "Usage: korvane-cli [--colors 256|64|16|4] [--dither none|floyd-steinberg|sierra]\n"
+         "                   [--no-kmeans] [--grayscale] [--format gif|png] FILE...\n";
+}
+
+std::string UsageText() {
+  return UsageSynopsis() +
+         "Reduces each BMP, JPEG or PNG FILE to a palette of at most the chosen number of\n"
+         "colors and writes it beside its input as a GIF or PNG file. An existing file is\n"
+         "never replaced: photo.gif taken, photo[1].gif is written. Images that already\n"
+         "have a palette are written with their own colors.\n"
+         "\n"
+         "  --colors N        256, 64, 16 or 4 colors (default 256)\n"
+         "  --dither MODE     none, floyd-steinberg or sierra error diffusion\n"
+         "                    (default sierra)\n"
+         "  --no-kmeans       skip the K-means refinement of the palette\n"
+         "  --grayscale       make 8-bit gray images instead of reducing colors\n"
+         "  --format FORMAT   gif or png (default gif)\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n"
+         "  --                end of options: every later argument is a FILE\n"
+         "\n"
+         "The log of each conversion goes to standard output, errors to standard error.\n"
+         "Exit status: 0 when every FILE was converted, 1 when any FILE failed or was\n"
+         "skipped (not a .bmp, .jpg, .jpeg or .png name, or no pixels), 2 for a usage\n"
+         "error.\n";
+}
+
+}  // namespace korvane

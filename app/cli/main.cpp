@@ -1,0 +1,10 @@
+// korvane-cli: the conversion of the window, file by file from the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+int main(int argc, char** argv) {
+  return korvane::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

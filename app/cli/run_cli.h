@@ -1,0 +1,28 @@
+// The whole run of korvane-cli short of the process itself, so that tests
+// can drive it with their own streams and conversion.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "conversion_host.h"
+#include "convert_image.h"
+
+namespace korvane {
+
+using TConvertFunction = std::function<TConversionResult(const std::string&, TConversionHost&)>;
+
+// Converts every file named in args (the arguments after the program name)
+// and returns the exit status: 0 all converted, 1 any file failed or was
+// skipped, 2 a usage error. One file's failure, out of memory included, is
+// reported on err and the next file is still converted.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const TConvertFunction& convert = ConvertImage);
+
+// The line reported for a file that failed with message. Error messages
+// usually begin with the name of their file; that name is not repeated.
+std::string FailureLine(const std::string& fileName, const std::string& message);
+
+}  // namespace korvane

@@ -1,0 +1,69 @@
+#include "convert_image.h"
+
+#include "NColorReduction.h"
+#include "load_input_image.h"
+#include "pack_to_4bit.h"
+#include "save_output_image.h"
+#include "to_grayscale.h"
+
+namespace korvane {
+
+namespace {
+
+// Each setting is read when its step is reached: the engine lets the window
+// handle events while it works, so a setting changed during one step still
+// counts for the steps after it.
+
+TDitherMode ChosenDitherMode(TConversionHost& host) {
+  if (host.IsChecked(TSettingItem::FloydSteinberg)) return TDitherMode::dmFloydSteinberg;
+  if (host.IsChecked(TSettingItem::Sierra)) return TDitherMode::dmSierra;
+  return TDitherMode::dmNone;
+}
+
+// A Colors group with no item checked reduces to 4 colors, like "4 Colors".
+int ChosenColorCount(TConversionHost& host) {
+  if (host.IsChecked(TSettingItem::Colors256)) return 256;
+  if (host.IsChecked(TSettingItem::Colors64)) return 64;
+  if (host.IsChecked(TSettingItem::Colors16)) return 16;
+  return 4;
+}
+
+// An image reporting no pixel format was never read: its extension names no
+// decoder. Any other empty image came out of a decoder (or the clipboard)
+// with a zero side.
+std::string SkipReason(const std::string& fileName, const TBitmap& bitmap) {
+  if (bitmap.PixelFormat() == TPixelFormat::pfDevice && !fileName.empty()) {
+    return "the file name does not end in .bmp, .jpg, .jpeg or .png";
+  }
+  return "the image has no pixels (" + std::to_string(bitmap.Width()) + " x " +
+         std::to_string(bitmap.Height()) + ")";
+}
+
+void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host) {
+  if (IsIndexed(bitmap.PixelFormat())) return;
+  const TDitherMode mode = ChosenDitherMode(host);
+  const int colorCount = ChosenColorCount(host);
+  ReduceColors(bitmap, colorCount, mode, host);
+  if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap);
+}
+
+}  // namespace
+
+TConversionResult ConvertImage(const std::string& fileName, TConversionHost& host) {
+  TBitmap bitmap = LoadInputImage(fileName, host);
+  // Nothing to reduce or write: an empty output file would only look like a
+  // conversion that worked. This holds with Grayscale on too.
+  if (bitmap.Empty()) {
+    TConversionResult skipped{true, SkipReason(fileName, bitmap)};
+    host.Log("Skipped: " + skipped.SkipReason);
+    host.Log("");
+    return skipped;
+  }
+  if (host.IsChecked(TSettingItem::Grayscale)) ToGrayscale(bitmap);
+  ReduceUnlessIndexed(bitmap, host);
+  SaveOutputImage(fileName, bitmap, host);
+  host.Log("");
+  return {};
+}
+
+}  // namespace korvane
