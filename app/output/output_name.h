@@ -1,0 +1,58 @@
+// Output file names: the parts of a name, the extension change, and the
+// search for a name that no file has yet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+// "/" on Linux; backslash and the drive colon on Windows.
+#ifdef _WIN32
+inline constexpr const char* kPathDelimiters = "\\:";
+#else
+inline constexpr const char* kPathDelimiters = "/";
+#endif
+
+struct TNameParts {
+  std::string directory;  // up to and including the last delimiter
+  std::string base;       // the file part without its extension
+  std::string extension;  // from the file part's last ".", the dot included
+};
+
+TNameParts SplitFileName(const std::string& name);
+
+// Cuts the name before its last "." when no delimiter follows that dot, then
+// appends the new extension.
+std::string ChangeFileExt(const std::string& name, const std::string& extension);
+
+// A name is taken when something other than a directory has it. A name whose
+// path does not exist or is invalid is free. When its attributes cannot be
+// read for another reason (no search permission on the way), the name is
+// looked up in its directory's listing instead.
+bool IsNameTaken(const std::string& name);
+// The listing lookup on its own: taken when the directory lists the file
+// part and the entry is not a directory.
+bool IsTakenInListing(const std::string& name);
+
+// The names tried for one output: the name itself, then "dir/base[n].ext" for
+// n = 1, 2, ... A counter already in the name is not recognised, so after
+// photo[1].gif comes photo[1][1].gif.
+class TNameSequence {
+ public:
+  explicit TNameSequence(std::string name);
+
+  const std::string& Current() const { return current_; }
+  // Moves to the next counter.
+  void Advance();
+  // Moves on while the current name is taken.
+  void SkipTaken();
+
+ private:
+  std::string name_;
+  TNameParts parts_;
+  uint64_t counter_ = 0;
+  std::string current_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,51 @@
+// Writing one converted image: choose the format, encode it in memory, then
+// create the file under a name no file has. Encoding first means a failing
+// encoder leaves no file at all.
+#include "save_output_image.h"
+
+#include <vector>
+
+#include "errors.h"
+#include "free_name_writer.h"
+#include "gif_writer.h"
+#include "output_name.h"
+#include "png_writer.h"
+
+namespace korvane {
+
+namespace {
+
+// The clipboard's image has no file; it is written under this name with its
+// extension changed, in the current directory.
+constexpr const char* kClipboardFileName = "screenshot.bmp";
+
+}  // namespace
+
+std::string UniqueFileName(const std::string& fileName) {
+  TNameSequence names(fileName);
+  names.SkipTaken();
+  return names.Current();
+}
+
+void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host) {
+  const std::string name = fileName.empty() ? kClipboardFileName : fileName;
+  bool gif = false;
+  if (host.IsChecked(TSettingItem::Gif)) {
+    gif = true;
+  } else if (!host.IsChecked(TSettingItem::Png)) {
+    return;
+  }
+  TNameSequence names(ChangeFileExt(name, gif ? ".gif" : ".png"));
+  names.SkipTaken();
+
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = gif ? EncodeGif(image) : EncodePng(image);
+  } catch (const TEncodeError& error) {
+    throw TEncodeError(names.Current() + ": " + error.what());
+  }
+  const std::string written = WriteUnderFreeName(names, bytes);
+  host.Log("Output: " + written);
+}
+
+}  // namespace korvane
