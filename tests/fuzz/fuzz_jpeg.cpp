@@ -1,0 +1,19 @@
+// The JPEG reader on arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "declared_size.h"
+#include "fuzz_limits.h"
+#include "fuzz_outcome.h"
+#include "jpeg_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace korvane;
+  const std::span<const uint8_t> bytes(data, size);
+  if (fuzz::JpegDeclaredPixels(bytes) > fuzz::kDecodePixelCap) return 0;
+  const std::string name = "fuzz.jpg";
+  fuzz::RunExpectingCleanOutcome(name, [&] { ReadJpeg(bytes, name); });
+  return 0;
+}
