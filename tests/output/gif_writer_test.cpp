@@ -1,0 +1,166 @@
+// GIF files as written: every field of the screen and image descriptors, the
+// local table, the LZW code size and the control extension, and the pixels
+// read back through Qt.
+#include "gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "file_walkers.h"
+#include "output_test_support.h"
+#include "qt_decode.h"
+
+namespace korvane::test {
+namespace {
+
+struct TGifCase {
+  const char* name;
+  TPixelFormat format;
+  int width;
+  int height;
+  std::size_t tableSize;
+  unsigned indexLimit;  // indices drawn below this; above tableSize they must become 0
+  bool noise;
+  unsigned tableBits;  // expected b
+  unsigned minCodeSize;
+};
+
+void PrintTo(const TGifCase& c, std::ostream* os) { *os << c.name; }
+
+class GifLayout : public testing::TestWithParam<TGifCase> {};
+
+// The index the file must hold for an image index.
+unsigned Written(unsigned index, std::size_t tableSize) { return index < tableSize ? index : 0; }
+
+TEST_P(GifLayout, HeaderDescriptorsTableAndPixels) {
+  const TGifCase& c = GetParam();
+  const auto indices = c.noise ? NoiseIndices(c.width, c.height, c.indexLimit)
+                               : PatternIndices(c.width, c.height, c.indexLimit);
+  const auto table = DistinctTable(c.tableSize);
+  const TBitmap image = MakeIndexed(c.width, c.height, c.format, indices, table);
+
+  const std::vector<uint8_t> bytes = EncodeGif(image);
+  const TGifFile gif = WalkGif(bytes);
+  EXPECT_EQ(gif.version, "87a");
+  EXPECT_EQ(gif.width, unsigned(c.width));
+  EXPECT_EQ(gif.height, unsigned(c.height));
+  EXPECT_EQ(gif.packed, 0x77);
+  EXPECT_EQ(gif.background, 0);
+  EXPECT_EQ(gif.aspect, 0);
+  EXPECT_EQ(gif.blockOrder, std::vector<uint8_t>{0x2C});
+  EXPECT_TRUE(gif.trailerAtEnd);
+  ASSERT_TRUE(gif.image);
+  const TGifImage& desc = *gif.image;
+  EXPECT_EQ(desc.left, 0u);
+  EXPECT_EQ(desc.top, 0u);
+  EXPECT_EQ(desc.width, unsigned(c.width));
+  EXPECT_EQ(desc.height, unsigned(c.height));
+  // Local table, not interlaced, not sorted, size field b - 1.
+  EXPECT_EQ(desc.packed, 0x80 | (c.tableBits - 1));
+  EXPECT_EQ(desc.minCodeSize, c.minCodeSize);
+  ASSERT_EQ(desc.table.size(), std::size_t{1} << c.tableBits);
+  for (std::size_t i = 0; i < desc.table.size(); ++i) {
+    const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
+    EXPECT_EQ(desc.table[i], (std::array<uint8_t, 3>{expected.Red, expected.Green, expected.Blue}))
+        << "entry " << i;
+  }
+
+  const TQtImage decoded = DecodeWithQt(bytes, "GIF");
+  ASSERT_TRUE(decoded.loaded);
+  ASSERT_EQ(decoded.width, c.width);
+  ASSERT_EQ(decoded.height, c.height);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const unsigned index = Written(indices[i], c.tableSize);
+    const TRGBQuad color = index < table.size() ? table[index] : TRGBQuad{};
+    ASSERT_EQ(decoded.pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
+    if (decoded.indexed) {
+      ASSERT_EQ(decoded.indices[i], int(index)) << "pixel " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, GifLayout,
+    testing::Values(
+        // A 16-color result: 8 bits with the engine's 256-entry table.
+        TGifCase{"Reduced16", TPixelFormat::pf8bit, 37, 23, 256, 16, false, 8, 8},
+        TGifCase{"Reduced256Noise", TPixelFormat::pf8bit, 301, 97, 256, 256, true, 8, 8},
+        TGifCase{"FiveEntriesPadTo8", TPixelFormat::pf8bit, 20, 9, 5, 5, false, 3, 3},
+        TGifCase{"IndicesBeyondTableBecomeZero", TPixelFormat::pf8bit, 40, 11, 5, 256, true, 3, 3},
+        TGifCase{"TwoEntriesCodeSizeAtLeastTwo", TPixelFormat::pf8bit, 9, 4, 2, 2, false, 1, 2},
+        TGifCase{"OneEntry", TPixelFormat::pf8bit, 3, 3, 1, 1, false, 1, 2},
+        TGifCase{"NoTableAllBlack", TPixelFormat::pf8bit, 5, 2, 0, 3, false, 1, 2},
+        TGifCase{"FourBitOddWidth", TPixelFormat::pf4bit, 15, 7, 16, 16, true, 4, 4},
+        TGifCase{"FourBitThreeEntries", TPixelFormat::pf4bit, 11, 5, 3, 16, true, 2, 2},
+        TGifCase{"OneBitWidth13", TPixelFormat::pf1bit, 13, 6, 2, 2, true, 1, 2}),
+    [](const testing::TestParamInfo<TGifCase>& info) { return std::string(info.param.name); });
+
+TBitmap MarkedImage(TRGBQuad mark) {
+  auto table = DistinctTable(8);
+  table[2] = Rgb(10, 20, 30);
+  table[6] = Rgb(10, 20, 30);
+  TBitmap image = MakeIndexed(8, 3, TPixelFormat::pf8bit, PatternIndices(8, 3, 8), table);
+  image.SetTransparentColor(mark);
+  return image;
+}
+
+TEST(GifTransparency, ControlExtensionNamesTheLastEntryOfTheColor) {
+  const std::vector<uint8_t> bytes = EncodeGif(MarkedImage(Rgb(10, 20, 30)));
+  const TGifFile gif = WalkGif(bytes);
+  EXPECT_EQ(gif.version, "89a");
+  EXPECT_EQ(gif.blockOrder, (std::vector<uint8_t>{0xF9, 0x2C}));
+  ASSERT_TRUE(gif.control);
+  // Transparent flag only: no disposal method, no user input.
+  EXPECT_EQ(gif.control->packed, 0x01);
+  EXPECT_EQ(gif.control->delay, 0u);
+  EXPECT_EQ(gif.control->transparentIndex, 6u);
+
+  const TQtImage decoded = DecodeWithQt(bytes, "GIF");
+  ASSERT_TRUE(decoded.loaded);
+  // Entries 2 and 6 share the color; only pixels of entry 6 are transparent.
+  const auto indices = PatternIndices(8, 3, 8);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    EXPECT_EQ(decoded.pixels[i] >> 24, indices[i] == 6 ? 0u : 255u) << "pixel " << i;
+  }
+}
+
+TEST(GifTransparency, FourthByteOfTheMarkIsNoPartOfTheColor) {
+  TRGBQuad mark = Rgb(10, 20, 30);
+  mark.Reserved = 0xFF;
+  const TGifFile gif = WalkGif(EncodeGif(MarkedImage(mark)));
+  ASSERT_TRUE(gif.control);
+  EXPECT_EQ(gif.control->transparentIndex, 6u);
+}
+
+TEST(GifTransparency, MarkOutsideTheTableWritesNoExtension) {
+  const TGifFile gif = WalkGif(EncodeGif(MarkedImage(Rgb(10, 20, 31))));
+  EXPECT_EQ(gif.version, "87a");
+  EXPECT_FALSE(gif.control);
+  EXPECT_EQ(gif.blockOrder, std::vector<uint8_t>{0x2C});
+}
+
+TEST(GifEmptyImage, IsHeaderZeroScreenAndTrailer) {
+  const std::vector<uint8_t> expected = {'G', 'I', 'F', '8', '7', 'a', 0, 0, 0, 0, 0x77, 0, 0, 0x3B};
+  EXPECT_EQ(EncodeGif(TBitmap()), expected);
+  TBitmap marked(0, 0, TPixelFormat::pf8bit);
+  marked.SetColorTable(DistinctTable(4));
+  marked.SetTransparentColor(DistinctTable(4)[1]);
+  EXPECT_EQ(EncodeGif(marked), expected);
+}
+
+TEST(GifRefusal, SideAbove65535) {
+  const TBitmap wide(65536, 1, TPixelFormat::pf1bit);
+  try {
+    EncodeGif(wide);
+    FAIL() << "no error";
+  } catch (const TEncodeError& error) {
+    EXPECT_NE(std::string(error.what()).find("65535"), std::string::npos) << error.what();
+  }
+}
+
+TEST(GifRefusal, DirectColorImage) {
+  EXPECT_THROW(EncodeGif(TBitmap(4, 4, TPixelFormat::pf24bit)), TEncodeError);
+}
+
+}  // namespace
+}  // namespace korvane::test

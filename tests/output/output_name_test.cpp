@@ -1,0 +1,125 @@
+// Name parts, the extension change and the search for a free name.
+#include "output_name.h"
+
+#include <gtest/gtest.h>
+
+#include "output_test_support.h"
+#include "save_output_image.h"
+
+namespace korvane::test {
+namespace {
+
+struct TSplitCase {
+  const char* name;
+  const char* directory;
+  const char* base;
+  const char* extension;
+};
+
+class NameSplit : public testing::TestWithParam<TSplitCase> {};
+
+TEST_P(NameSplit, Parts) {
+  const TSplitCase& c = GetParam();
+  const TNameParts parts = SplitFileName(c.name);
+  EXPECT_EQ(parts.directory, c.directory);
+  EXPECT_EQ(parts.base, c.base);
+  EXPECT_EQ(parts.extension, c.extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameSplit,
+    testing::Values(TSplitCase{"/pics/photo.jpg", "/pics/", "photo", ".jpg"},
+                    TSplitCase{"/pics.old/photo", "/pics.old/", "photo", ""},
+                    TSplitCase{"photo", "", "photo", ""},
+                    TSplitCase{"photo.", "", "photo", "."},
+                    TSplitCase{"/a/b.c.d", "/a/", "b.c", ".d"},
+                    TSplitCase{"/a/.hidden", "/a/", "", ".hidden"},
+                    TSplitCase{"dir/", "dir/", "", ""},
+                    TSplitCase{"/photo[1].gif", "/", "photo[1]", ".gif"},
+                    // Backslashes are ordinary characters in Linux names.
+                    TSplitCase{"C:\\pics\\photo.jpg", "", "C:\\pics\\photo", ".jpg"}));
+
+struct TExtCase {
+  const char* name;
+  const char* extension;
+  const char* changed;
+};
+
+class ExtensionChange : public testing::TestWithParam<TExtCase> {};
+
+TEST_P(ExtensionChange, Result) {
+  EXPECT_EQ(ChangeFileExt(GetParam().name, GetParam().extension), GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExtensionChange,
+    testing::Values(TExtCase{"/pics/photo.jpg", ".gif", "/pics/photo.gif"},
+                    TExtCase{"/pics/photo.png", ".png", "/pics/photo.png"},
+                    TExtCase{"/pics/photo", ".gif", "/pics/photo.gif"},
+                    TExtCase{"/pics.old/photo", ".gif", "/pics.old/photo.gif"},
+                    TExtCase{"screenshot.bmp", ".png", "screenshot.png"},
+                    TExtCase{"photo.", ".gif", "photo.gif"},
+                    TExtCase{"a.tar.gz", ".gif", "a.tar.gif"}));
+
+class UniqueName : public testing::Test {
+ protected:
+  TTempDir dir_;
+};
+
+TEST_F(UniqueName, FreeNameStaysAsItIs) {
+  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo.gif");
+}
+
+TEST_F(UniqueName, CounterSkipsEveryTakenName) {
+  WriteFile(dir_ / "photo.gif", "");
+  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo[1].gif");
+  WriteFile(dir_ / "photo[1].gif", "");
+  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo[2].gif");
+}
+
+TEST_F(UniqueName, CounterInTheNameIsNotRecognised) {
+  WriteFile(dir_ / "photo[1].gif", "");
+  EXPECT_EQ(UniqueFileName(dir_ / "photo[1].gif"), dir_ / "photo[1][1].gif");
+}
+
+TEST_F(UniqueName, NameWithoutExtensionGetsTheCounterAtTheEnd) {
+  WriteFile(dir_ / "photo", "");
+  EXPECT_EQ(UniqueFileName(dir_ / "photo"), dir_ / "photo[1]");
+}
+
+TEST_F(UniqueName, DirectoryIsNotTaken) {
+  std::filesystem::create_directory(dir_ / "photo.gif");
+  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo.gif");
+}
+
+TEST_F(UniqueName, LinkIsTakenEvenWhenDangling) {
+  std::filesystem::create_symlink(dir_ / "nowhere", dir_ / "photo.gif");
+  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo[1].gif");
+}
+
+TEST_F(UniqueName, NamesThatCannotExistAreFree) {
+  WriteFile(dir_ / "plain", "");
+  EXPECT_EQ(UniqueFileName(dir_ / "gone/photo.gif"), dir_ / "gone/photo.gif");
+  EXPECT_EQ(UniqueFileName(dir_ / "plain/photo.gif"), dir_ / "plain/photo.gif");
+  EXPECT_EQ(UniqueFileName(""), "");
+}
+
+TEST_F(UniqueName, RelativeNamesAreLookedUpInTheCurrentDirectory) {
+  const TCurrentDirGuard inside(dir_.Path());
+  WriteFile("screenshot.gif", "");
+  EXPECT_EQ(UniqueFileName("screenshot.gif"), "screenshot[1].gif");
+}
+
+TEST_F(UniqueName, ListingLookupTellsFilesFromDirectories) {
+  WriteFile(dir_ / "file.gif", "");
+  std::filesystem::create_directory(dir_ / "dir.gif");
+  EXPECT_TRUE(IsTakenInListing(dir_ / "file.gif"));
+  EXPECT_FALSE(IsTakenInListing(dir_ / "dir.gif"));
+  EXPECT_FALSE(IsTakenInListing(dir_ / "other.gif"));
+  EXPECT_FALSE(IsTakenInListing(dir_ / "gone/file.gif"));
+  const TCurrentDirGuard inside(dir_.Path());
+  EXPECT_TRUE(IsTakenInListing("file.gif"));
+}
+
+}  // namespace
+}  // namespace korvane::test

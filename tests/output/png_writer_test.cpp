@@ -1,0 +1,185 @@
+// PNG files as written: chunk list and order, CRCs, IHDR, PLTE, tRNS, IDAT
+// sizes, the zlib stream inflated by plain zlib, and the pixels read back
+// through Qt.
+#include "png_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "file_walkers.h"
+#include "output_test_support.h"
+#include "qt_decode.h"
+
+namespace korvane::test {
+namespace {
+
+struct TPngCase {
+  const char* name;
+  TPixelFormat format;
+  int width;
+  int height;
+  std::size_t tableSize;
+  unsigned indexLimit;
+  bool noise;
+};
+
+void PrintTo(const TPngCase& c, std::ostream* os) { *os << c.name; }
+
+// The packed row PNG must carry, built from the indices alone; unused low
+// bits are 0.
+std::vector<uint8_t> ExpectedRow(const std::vector<unsigned>& indices, int width, int y, int bits) {
+  std::vector<uint8_t> row((static_cast<std::size_t>(width) * bits + 7) / 8);
+  for (int x = 0; x < width; ++x) {
+    const unsigned index = indices[static_cast<std::size_t>(y) * width + x];
+    row[x * bits / 8] = static_cast<uint8_t>(row[x * bits / 8] | (index << (8 - bits - x * bits % 8)));
+  }
+  return row;
+}
+
+class PngLayout : public testing::TestWithParam<TPngCase> {};
+
+TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
+  const TPngCase& c = GetParam();
+  const auto indices = c.noise ? NoiseIndices(c.width, c.height, c.indexLimit)
+                               : PatternIndices(c.width, c.height, c.indexLimit);
+  const auto table = DistinctTable(c.tableSize);
+  const TBitmap image = MakeIndexed(c.width, c.height, c.format, indices, table);
+  const int depth = BitsPerPixel(c.format);
+  const std::size_t entries = std::size_t{1} << depth;
+
+  const std::vector<uint8_t> bytes = EncodePng(image);
+  const TPngFile png = WalkPng(bytes);
+  const auto types = png.Types();
+  ASSERT_GE(types.size(), 4u);
+  EXPECT_EQ(types[0], "IHDR");
+  EXPECT_EQ(types[1], "PLTE");
+  for (std::size_t i = 2; i + 1 < types.size(); ++i) EXPECT_EQ(types[i], "IDAT") << i;
+  EXPECT_EQ(types.back(), "IEND");
+  EXPECT_TRUE(png.chunks.back().data.empty());
+  for (const auto& chunk : png.chunks) EXPECT_TRUE(chunk.crcMatches) << chunk.type;
+  for (std::size_t i = 2; i + 1 < png.chunks.size(); ++i) {
+    EXPECT_LE(png.chunks[i].data.size(), 65535u);
+    // Only the last IDAT chunk is short.
+    if (i + 2 < png.chunks.size()) {
+      EXPECT_EQ(png.chunks[i].data.size(), 65535u);
+    }
+  }
+
+  EXPECT_EQ(png.width, unsigned(c.width));
+  EXPECT_EQ(png.height, unsigned(c.height));
+  EXPECT_EQ(png.bitDepth, unsigned(depth));
+  EXPECT_EQ(png.colorType, 3u);
+  EXPECT_EQ(png.compression, 0u);
+  EXPECT_EQ(png.filter, 0u);
+  EXPECT_EQ(png.interlace, 0u);
+
+  const auto& plte = png.Find("PLTE")->data;
+  ASSERT_EQ(plte.size(), 3 * entries);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
+    EXPECT_EQ(plte[3 * i], expected.Red) << "entry " << i;
+    EXPECT_EQ(plte[3 * i + 1], expected.Green) << "entry " << i;
+    EXPECT_EQ(plte[3 * i + 2], expected.Blue) << "entry " << i;
+  }
+
+  const std::vector<uint8_t> stream = png.IdatStream();
+  ASSERT_GE(stream.size(), 2u);
+  EXPECT_EQ(stream[0], 0x78);         // deflate, 32 KiB window
+  EXPECT_EQ(stream[1] >> 6, 3);       // level 9
+  const std::vector<uint8_t> raw = Inflate(stream);
+  const std::size_t rowBytes = (static_cast<std::size_t>(c.width) * depth + 7) / 8;
+  ASSERT_EQ(raw.size(), (rowBytes + 1) * c.height);
+  for (int y = 0; y < c.height; ++y) {
+    const uint8_t* row = raw.data() + y * (rowBytes + 1);
+    ASSERT_EQ(row[0], 0) << "filter of row " << y;
+    ASSERT_EQ(std::vector<uint8_t>(row + 1, row + 1 + rowBytes), ExpectedRow(indices, c.width, y, depth))
+        << "row " << y;
+  }
+
+  const TQtImage decoded = DecodeWithQt(bytes, "PNG");
+  ASSERT_TRUE(decoded.loaded);
+  ASSERT_EQ(decoded.width, c.width);
+  ASSERT_EQ(decoded.height, c.height);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const TRGBQuad color = indices[i] < table.size() ? table[indices[i]] : TRGBQuad{};
+    ASSERT_EQ(decoded.pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
+    if (decoded.indexed) {
+      ASSERT_EQ(decoded.indices[i], int(indices[i])) << "pixel " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, PngLayout,
+    testing::Values(
+        TPngCase{"Reduced256", TPixelFormat::pf8bit, 41, 17, 256, 256, true},
+        // A 64-color result keeps its 256-entry table, unfilled entries black.
+        TPngCase{"Reduced64", TPixelFormat::pf8bit, 30, 12, 64, 64, false},
+        // 16- and 4-color results packed to 4 bits.
+        TPngCase{"Packed16", TPixelFormat::pf4bit, 33, 9, 16, 16, true},
+        TPngCase{"Packed4BlackFrom4To15", TPixelFormat::pf4bit, 7, 5, 4, 4, false},
+        TPngCase{"FourBitTableCutAt16", TPixelFormat::pf4bit, 16, 4, 256, 16, false},
+        TPngCase{"OneBitWidth13", TPixelFormat::pf1bit, 13, 6, 2, 2, true},
+        TPngCase{"NoTableAllBlack", TPixelFormat::pf8bit, 6, 3, 0, 1, false},
+        // Large enough for many IDAT chunks and several compressed slices.
+        TPngCase{"ManyChunksAndSlices", TPixelFormat::pf8bit, 1531, 1000, 256, 256, true}),
+    [](const testing::TestParamInfo<TPngCase>& info) { return std::string(info.param.name); });
+
+TEST(PngOddWidth, UnusedLowBitsOfTheLastByteAreZero) {
+  // Set every bit of every row, padding included, then give the pixels.
+  TBitmap image(5, 2, TPixelFormat::pf4bit);
+  for (int y = 0; y < 2; ++y) std::fill(image.ScanLine(y), image.ScanLine(y) + image.Stride(), 0xFF);
+  image.SetColorTable(DistinctTable(16));
+  const std::vector<uint8_t> raw = Inflate(WalkPng(EncodePng(image)).IdatStream());
+  EXPECT_EQ(raw, (std::vector<uint8_t>{0, 0xFF, 0xFF, 0xF0, 0, 0xFF, 0xFF, 0xF0}));
+}
+
+TBitmap MarkedImage(TPixelFormat format, std::size_t tableSize, std::size_t first, std::size_t second,
+                    TRGBQuad mark) {
+  auto table = DistinctTable(tableSize);
+  table[first] = Rgb(10, 20, 30);
+  table[second] = Rgb(10, 20, 30);
+  TBitmap image = MakeIndexed(8, 3, format, PatternIndices(8, 3, 8), table);
+  image.SetTransparentColor(mark);
+  return image;
+}
+
+TEST(PngTransparency, TrnsEndsAtTheFirstEntryOfTheColor) {
+  const std::vector<uint8_t> bytes =
+      EncodePng(MarkedImage(TPixelFormat::pf8bit, 8, 2, 6, Rgb(10, 20, 30)));
+  const TPngFile png = WalkPng(bytes);
+  EXPECT_EQ(png.Types()[2], "tRNS");
+  EXPECT_EQ(png.Find("tRNS")->data, (std::vector<uint8_t>{255, 255, 0}));
+
+  const TQtImage decoded = DecodeWithQt(bytes, "PNG");
+  ASSERT_TRUE(decoded.loaded);
+  // Pixel (2, 0) has index 14 % 8 = 6: opaque; index 2 is transparent.
+  const auto indices = PatternIndices(8, 3, 8);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    EXPECT_EQ(decoded.pixels[i] >> 24, indices[i] == 2 ? 0u : 255u) << "pixel " << i;
+  }
+}
+
+TEST(PngTransparency, MarkWithoutMatchingEntryWritesNoTrns) {
+  const TPngFile png = WalkPng(EncodePng(MarkedImage(TPixelFormat::pf8bit, 8, 2, 6, Rgb(9, 9, 9))));
+  EXPECT_EQ(png.Find("tRNS"), nullptr);
+  EXPECT_EQ(png.Types().size(), 4u);
+}
+
+TEST(PngTransparency, EntryBeyondThePaletteIsNotWritten) {
+  // A 4-bit image's PLTE holds 16 entries; entry 20 is not among them.
+  const TPngFile png = WalkPng(EncodePng(MarkedImage(TPixelFormat::pf4bit, 32, 20, 21, Rgb(10, 20, 30))));
+  EXPECT_EQ(png.Find("tRNS"), nullptr);
+}
+
+TEST(PngRefusal, EmptyImage) {
+  EXPECT_THROW(EncodePng(TBitmap()), TEncodeError);
+  EXPECT_THROW(EncodePng(TBitmap(0, 5, TPixelFormat::pf8bit)), TEncodeError);
+}
+
+TEST(PngRefusal, DirectColorImage) {
+  EXPECT_THROW(EncodePng(TBitmap(4, 4, TPixelFormat::pf32bit)), TEncodeError);
+}
+
+}  // namespace
+}  // namespace korvane::test
