@@ -1,0 +1,70 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "temp_dir.h"
+
+extern char** environ;
+
+namespace korvane::test {
+
+namespace {
+
+// posix_spawn_file_actions_t with the cleanup its C interface leaves to us.
+class TFileActions {
+ public:
+  TFileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~TFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  TFileActions(const TFileActions&) = delete;
+  TFileActions& operator=(const TFileActions&) = delete;
+  posix_spawn_file_actions_t* Get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+}  // namespace
+
+std::vector<std::string> TProgramRun::OutLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(Out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workDir) {
+  TTempDir captures;
+  const std::string outFile = captures.File("out");
+  const std::string errFile = captures.File("err");
+  TFileActions actions;
+  posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(actions.Get(), 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(actions.Get(), 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(actions.Get(), workDir.c_str());
+
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0) {
+    throw std::runtime_error("cannot start " + program);
+  }
+  int wstatus = 0;
+  if (waitpid(pid, &wstatus, 0) != pid) throw std::runtime_error("cannot wait for " + program);
+
+  TProgramRun run;
+  run.Status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.Out = ReadBytes(outFile);
+  run.Err = ReadBytes(errFile);
+  return run;
+}
+
+}  // namespace korvane::test

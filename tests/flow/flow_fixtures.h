@@ -1,0 +1,27 @@
+// Inline images and helpers shared by the conversion-flow tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "image_files.h"
+
+namespace korvane::test {
+
+// Four distinct colors in a 5 x 3 image: few enough that a reduction to 4 or
+// more colors keeps every pixel's color exactly, and an odd width.
+inline const TRgb kFourColors[4] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {255, 255, 255}};
+inline TRgb FourColorPixel(int x, int y) { return kFourColors[(x + 2 * y) % 4]; }
+inline constexpr int kFourColorWidth = 5;
+inline constexpr int kFourColorHeight = 3;
+void WriteFourColorBmp(const std::string& fileName);
+
+// A 16 x 8 image of smooth gradients, where the dither mode and the color
+// count each change the result.
+void WriteGradientBmp(const std::string& fileName);
+
+// The palette index of pixel (x, y) of an indexed image.
+unsigned IndexOf(const TBitmap& bitmap, int x, int y);
+
+}  // namespace korvane::test
