@@ -1,0 +1,61 @@
+// The color histogram: one counter for each of the 2^24 colors, filled in a
+// single pass over the pixels. It is the only description of the image that
+// the box split and the K-means refinement read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "bitmap.h"
+
+namespace korvane {
+
+// Channel 0 is the most significant part: the reverse of the color key.
+inline uint32_t HistogramIndex(int c0, int c1, int c2) {
+  return static_cast<uint32_t>(c0) << 16 | static_cast<uint32_t>(c1) << 8 |
+         static_cast<uint32_t>(c2);
+}
+
+// The histogram index of a pixel or palette value (fourth byte ignored).
+inline uint32_t HistogramIndexOf(uint32_t value) {
+  return __builtin_bswap32(value) >> 8;
+}
+
+class TColorHistogram {
+ public:
+  static constexpr std::size_t kCells = std::size_t{1} << 24;
+
+  // Zero-filled; throws std::bad_alloc when the 64 MiB cannot be had.
+  TColorHistogram();
+
+  int32_t operator[](uint32_t index) const { return counters_.get()[index]; }
+
+  // Counts one pixel of the color at index; true when the color is new.
+  bool Add(uint32_t index) {
+    int32_t& counter = counters_.get()[index];
+    const bool fresh = counter == 0;
+    if (fresh) occupied_.get()[index >> 6] |= uint64_t{1} << (index & 63);
+    ++counter;
+    return fresh;
+  }
+
+  // One bit per color, set when its counter is non-zero, 64 colors a word in
+  // histogram order. Scanning these 2 MiB instead of the 64 MiB of counters
+  // lets the box measurement and the color collection skip empty space.
+  const uint64_t* Occupied() const { return occupied_.get(); }
+
+ private:
+  struct FreeDeleter {
+    void operator()(void* p) const noexcept { std::free(p); }
+  };
+  std::unique_ptr<int32_t, FreeDeleter> counters_;
+  std::unique_ptr<uint64_t, FreeDeleter> occupied_;
+};
+
+// Fills the (all-zero) histogram from a 32-bit image and returns the number of
+// distinct colors. Pixels that differ only in their fourth byte are one color.
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram);
+
+}  // namespace korvane

@@ -1,0 +1,35 @@
+#include "error_measure.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace korvane {
+
+long double AverageError(const TBitmap& source, const TBitmap& destination,
+                         const TPalette& palette) {
+  const int width = source.Width(), height = source.Height();
+  const int64_t pixels = static_cast<int64_t>(width) * height;
+  if (pixels == 0) return 0.0L;
+  // Squares summed as integers; root and running sum in extended precision.
+  long double sum = 0.0L;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = source.ScanLine(y);
+    const uint8_t* dst = destination.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, src + 4 * static_cast<std::size_t>(x), 4);
+      // An index past a 16-entry palette names one of the logical palette's
+      // black entries.
+      const uint32_t entry = dst[x] < palette.size() ? palette[dst[x]] : 0;
+      int32_t squares = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int32_t d = Channel(pixel, c) - Channel(entry, c);
+        squares += d * d;
+      }
+      sum += sqrtl(static_cast<long double>(squares));
+    }
+  }
+  return sum / static_cast<long double>(pixels);
+}
+
+}  // namespace korvane

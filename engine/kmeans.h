@@ -1,0 +1,41 @@
+// K-means refinement of the split palette: a fixed number of passes, each
+// assigning every distinct color (weighted by its pixel count) to its nearest
+// entry and moving each of the first N entries to the rounded mean of the
+// colors assigned to it. Entries from N on are never moved.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "color_histogram.h"
+#include "color_types.h"
+#include "nearest_search.h"
+
+namespace korvane {
+
+struct TDistinctColor {
+  uint32_t Color;  // the color key; the fourth byte is 0
+  int32_t Count;   // its pixels
+};
+
+// The sums are whole numbers far below 2^53, so 64-bit integers hold exactly
+// the values that Doubles would, and their order of addition cannot matter.
+struct TClusterSum {
+  int64_t Sum[3];
+  uint32_t Count;
+};
+
+// Every color whose counter is non-zero, in ascending histogram index.
+std::vector<TDistinctColor> CollectDistinctColors(const TColorHistogram& histogram,
+                                                  int distinctCount);
+
+// One assignment and one update of palette entries 0 .. colorCount - 1.
+void KMeansPass(const std::vector<TDistinctColor>& colors, TPalette& palette, int colorCount,
+                std::vector<TClusterSum>& clusters, TSearchState& search);
+
+// Runs the given number of passes (none for 0 or less) over the image's
+// distinct colors. Leaves the candidate lists empty.
+void RefinePaletteKMeans(int distinctCount, TPalette& palette, const TColorHistogram& histogram,
+                         int passes, int colorCount, TSearchState& search);
+
+}  // namespace korvane

@@ -1,0 +1,121 @@
+// The driver: histogram, split palette, optional K-means, mapping, error and
+// timing, with every working structure owned by this one call so that a
+// nested call made while the host processes messages disturbs nothing.
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "NColorReduction.h"
+#include "box_split.h"
+#include "color_histogram.h"
+#include "error_measure.h"
+#include "kmeans.h"
+#include "logical_palette.h"
+#include "nearest_search.h"
+#include "pixel_mapping.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kKMeansPasses = 5;
+
+std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatLine(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// Interval between two readings of the 32-bit millisecond counter; the
+// unsigned subtraction survives one wrap of the counter between them.
+double Seconds(uint32_t from, uint32_t to) { return static_cast<uint32_t>(to - from) / 1000.0; }
+
+void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
+  if (colorCount < 1 || colorCount > 256) {
+    throw std::invalid_argument("cannot reduce to " + std::to_string(colorCount) +
+                                " colors: the count must lie between 1 and 256");
+  }
+  if (mode != TDitherMode::dmNone && mode != TDitherMode::dmFloydSteinberg &&
+      mode != TDitherMode::dmSierra) {
+    throw std::invalid_argument("unknown dither mode " + std::to_string(static_cast<int>(mode)));
+  }
+  // The pixel count is logged and the histogram counts in 32-bit integers.
+  if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() > INT_MAX) {
+    throw std::length_error("an image of " + std::to_string(bitmap.Width()) + " x " +
+                            std::to_string(bitmap.Height()) +
+                            " pixels is too large to reduce: at most " +
+                            std::to_string(INT_MAX) + " pixels");
+  }
+}
+
+void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palette,
+              TDitherMode mode, TSearchState& search, TReductionHost& host) {
+  switch (mode) {
+    case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host); break;
+    case TDitherMode::dmFloydSteinberg:
+      MapFloydSteinberg(source, destination, palette, search, host);
+      break;
+    case TDitherMode::dmSierra: MapSierra(source, destination, palette, search, host); break;
+  }
+}
+
+}  // namespace
+
+// An image without pixels (width or height 0) goes through every stage and
+// comes out as an 8-bit image of the same empty size: it counts 0 pixels and
+// 0 colors, its one box is empty and never split, every palette entry stays
+// black, nothing is mapped (the host still processes messages once per row)
+// and its average error is 0.
+void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
+  CheckArguments(bitmap, colorCount, mode);
+  const uint32_t t0 = host.Milliseconds();
+  TPalette palette(PaletteLength(colorCount), 0);
+  // An image that already has 32 bits keeps its fourth bytes; they travel
+  // into the cache keys of the mapping.
+  if (bitmap.PixelFormat() != TPixelFormat::pf32bit) bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+  if (bitmap.HasPalette()) bitmap.ReleasePalette();
+
+  auto search = std::make_unique<TSearchState>();
+  std::optional<TColorHistogram> histogram(std::in_place);
+  const int distinct = CountColors(bitmap, *histogram);
+  host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
+  const uint32_t t1 = host.Milliseconds();
+
+  {
+    TBoxList boxes;
+    SplitBoxes(*histogram, colorCount, boxes, host);
+    BoxesToPalette(boxes, palette, colorCount, *search);
+  }
+  const uint32_t t2 = host.Milliseconds();
+
+  if (host.KMeansEnabled()) {
+    RefinePaletteKMeans(distinct, palette, *histogram, kKMeansPasses, colorCount, *search);
+  }
+  // Nothing reads the histogram after this point; giving its 66 MiB back
+  // before the destination image exists keeps the peak lower.
+  histogram.reset();
+  const uint32_t t3 = host.Milliseconds();
+
+  ClearColorCache(*search);
+  TBitmap destination(bitmap.Width(), bitmap.Height(), TPixelFormat::pf8bit);
+  destination.SetColorTable(CreateLogicalPalette(palette));
+  MapColor(bitmap, destination, palette, mode, *search, host);
+  const uint32_t t4 = host.Milliseconds();
+
+  host.Log(FormatLine("Average Error: %.3Lf", AverageError(bitmap, destination, palette)));
+  bitmap.Assign(std::move(destination));  // drops any transparency mark too
+  host.Log(FormatLine("%.3fs (MakeHistgram: %.3fs, MakePalette: %.3fs, OptimizePalette: %.3fs, "
+                      "MapColor: %.3fs)",
+                      Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
+                      Seconds(t3, t4)));
+}
+
+}  // namespace korvane

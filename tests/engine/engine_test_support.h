@@ -1,0 +1,64 @@
+// Small helpers shared by the engine tests: images built from pixel lists,
+// a host that records what the engine asks of it, and a palette reader.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "color_types.h"
+#include "reduction_host.h"
+
+namespace korvane::test {
+
+// Bytes (c0, c1, c2) and a fourth byte, as a 32-bit pixel value.
+inline uint32_t Px(int c0, int c1, int c2, int fourth = 0) {
+  return MakeColor(c0, c1, c2) | static_cast<uint32_t>(fourth) << 24;
+}
+
+// A 32-bit image of the given size from pixel values in row order.
+TBitmap MakeImage(int width, int height, const std::vector<uint32_t>& pixels);
+
+// Pixel values of a 32-bit image, or indices of an 8-bit one, in row order.
+std::vector<uint32_t> PixelsOf(const TBitmap& image);
+std::vector<uint8_t> IndicesOf(const TBitmap& image);
+
+// The color table of a reduced image read back as palette values.
+TPalette TableAsPalette(const TBitmap& image);
+
+// Deterministic test images: uniform noise, and a smooth picture with a
+// gradient, a disc and a little noise (few enough colors to repeat).
+TBitmap NoiseImage(int width, int height, uint32_t seed);
+TBitmap PhotoLikeImage(int width, int height, uint32_t seed);
+
+class TRecordingHost : public TReductionHost {
+ public:
+  void Log(const std::string& line) override { lines.push_back(line); }
+  bool KMeansEnabled() override {
+    ++kmeansReads;
+    return kmeans;
+  }
+  void ProcessMessages() override {
+    ++processed;
+    if (onProcess) onProcess();
+  }
+  // Returns the scripted readings in turn, then keeps returning the last.
+  uint32_t Milliseconds() override {
+    if (clock.empty()) return 0;
+    const uint32_t t = clock[std::min(clockReads, clock.size() - 1)];
+    ++clockReads;
+    return t;
+  }
+
+  bool kmeans = true;
+  std::vector<std::string> lines;
+  int processed = 0;
+  int kmeansReads = 0;
+  std::vector<uint32_t> clock;
+  std::size_t clockReads = 0;
+  std::function<void()> onProcess;
+};
+
+}  // namespace korvane::test

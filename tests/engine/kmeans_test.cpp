@@ -1,0 +1,93 @@
+#include "kmeans.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine_test_support.h"
+
+namespace korvane {
+namespace {
+
+using test::MakeImage;
+using test::Px;
+
+struct TRefinement {
+  TRefinement(const std::vector<uint32_t>& pixels, TPalette start, int colorCount, int passes)
+      : palette(std::move(start)) {
+    const int distinct =
+        CountColors(MakeImage(static_cast<int>(pixels.size()), 1, pixels), histogram);
+    RefinePaletteKMeans(distinct, palette, histogram, passes, colorCount, *search);
+  }
+  TColorHistogram histogram;
+  std::unique_ptr<TSearchState> search = std::make_unique<TSearchState>();
+  TPalette palette;
+};
+
+TPalette Sixteen(std::initializer_list<uint32_t> head, uint32_t rest) {
+  TPalette palette(16, rest);
+  std::copy(head.begin(), head.end(), palette.begin());
+  return palette;
+}
+
+TEST(KMeans, HalfMeanRoundsUp) {
+  // One pixel of 10 and three of 20: each channel's mean is 17.5.
+  const std::vector<uint32_t> pixels = {Px(10, 10, 10), Px(20, 20, 20), Px(20, 20, 20),
+                                        Px(20, 20, 20)};
+  for (int passes : {1, 5}) {
+    TRefinement r(pixels, Sixteen({Px(15, 15, 15)}, Px(200, 200, 200)), 16, passes);
+    EXPECT_EQ(r.palette, Sixteen({Px(18, 18, 18)}, Px(200, 200, 200))) << passes << " passes";
+  }
+}
+
+TEST(KMeans, UnassignedEntryKeepsItsColor) {
+  const TPalette start = Sixteen({Px(5, 5, 5), Px(77, 66, 55), Px(250, 250, 250)}, Px(128, 0, 0));
+  TRefinement r({Px(0, 0, 0), Px(255, 255, 255)}, start, 16, 5);
+  EXPECT_EQ(r.palette, Sixteen({Px(0, 0, 0), Px(77, 66, 55), Px(255, 255, 255)}, Px(128, 0, 0)));
+}
+
+TEST(KMeans, ColorsNearestToTheBlackTailMoveNothing) {
+  // Four colors over a 16-entry palette: (2, 2, 2) is nearest to the black
+  // entry 4, which has no cluster, so it must not pull entry 0 or any other.
+  const TPalette start = Sixteen({Px(190, 190, 190), Px(10, 200, 10), Px(200, 10, 10),
+                                  Px(10, 10, 200)},
+                                 0);
+  TRefinement r({Px(200, 200, 200), Px(2, 2, 2), Px(2, 2, 2)}, start, 4, 5);
+  EXPECT_EQ(r.palette, Sixteen({Px(200, 200, 200), Px(10, 200, 10), Px(200, 10, 10),
+                                Px(10, 10, 200)},
+                               0));
+}
+
+TEST(KMeans, ZeroPassesChangeNothing) {
+  const TPalette start = Sixteen({Px(15, 15, 15)}, Px(200, 200, 200));
+  TRefinement r({Px(10, 10, 10), Px(20, 20, 20)}, start, 16, 0);
+  EXPECT_EQ(r.palette, start);
+}
+
+TEST(KMeans, LeavesTheCandidateListsEmpty) {
+  TRefinement r({Px(10, 10, 10), Px(90, 20, 20)}, Sixteen({Px(15, 15, 15)}, 0), 16, 2);
+  for (const auto& list : r.search->IndexLists) EXPECT_TRUE(list.empty());
+}
+
+TEST(KMeans, RefinedPaletteIsNotSortedAgain) {
+  // Entry 0 moves past entry 1 in 32-bit order (channel 2 first) and stays.
+  TRefinement r({Px(0, 200, 30), Px(0, 0, 20)},
+                Sixteen({Px(0, 200, 10), Px(0, 0, 20)}, Px(255, 255, 255)), 2, 1);
+  EXPECT_EQ(r.palette[0], Px(0, 200, 30));
+  EXPECT_EQ(r.palette[1], Px(0, 0, 20));
+  EXPECT_GT(r.palette[0], r.palette[1]);
+}
+
+TEST(CollectDistinctColors, AscendingHistogramIndexWithCounts) {
+  TColorHistogram histogram;
+  CountColors(MakeImage(4, 1, {Px(0, 0, 9), Px(1, 0, 0), Px(0, 3, 0), Px(0, 0, 9)}), histogram);
+  const auto colors = CollectDistinctColors(histogram, 3);
+  ASSERT_EQ(colors.size(), 3u);
+  EXPECT_EQ(colors[0].Color, Px(0, 0, 9));
+  EXPECT_EQ(colors[0].Count, 2);
+  EXPECT_EQ(colors[1].Color, Px(0, 3, 0));
+  EXPECT_EQ(colors[2].Color, Px(1, 0, 0));
+}
+
+}  // namespace
+}  // namespace korvane
