@@ -1,0 +1,24 @@
+// Korvane's own BMP reader: every layout Windows and OS/2 writers produce,
+// from bytes already in memory. Safe on any input; `fileName` only names
+// the file in error messages.
+//
+// Results: 1-, 4- and 8-bit files stay indexed with their own color table
+// (2-bit files are widened to 4 bits); run-length encoded files become
+// 32-bit pixels with a zero fourth byte; 16-bit files become 5-5-5 words,
+// 5-6-5 words when their bit fields say so, and 32-bit pixels for any other
+// masks; 24-bit files stay 24-bit; 32-bit files keep their fourth byte, or
+// are decoded through their bit fields.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "bitmap.h"
+
+namespace korvane {
+
+// Throws TDecodeError, or TLimitError for a size beyond image_limits.h.
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName);
+
+}  // namespace korvane

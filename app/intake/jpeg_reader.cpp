@@ -1,0 +1,219 @@
+#include "jpeg_reader.h"
+
+#include <csetjmp>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "errors.h"
+#include "image_size_check.h"
+
+namespace korvane {
+
+namespace {
+
+// A file with more scans than this is hostile: each progressive scan may
+// pass over the whole image again, so their number bounds the decoding time.
+constexpr int kMaxScans = 1000;
+constexpr int kGrayLevels = 236;
+
+struct TJpegErrors {
+  jpeg_error_mgr Base;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+// libjpeg's error_exit must not return: the error leaves through longjmp to
+// the guarded step below, which reports it to C++ code that throws.
+[[noreturn]] void OnError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->Message);
+  std::longjmp(errors->Jump, 1);
+}
+
+// Warnings (corrupt data libjpeg skips over) and trace messages stay quiet.
+void OnMessage(j_common_ptr, int) {}
+
+void OnProgress(j_common_ptr info) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > kMaxScans) {
+    auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+    std::snprintf(errors->Message, sizeof errors->Message, "more than %d scans", kMaxScans);
+    std::longjmp(errors->Jump, 1);
+  }
+}
+
+// Owns libjpeg's decompressor. It is created inside a guarded step, as its
+// creation can fail too; destroying a zeroed one does nothing.
+class TJpegDecoder {
+ public:
+  TJpegDecoder() {
+    std::memset(&info_, 0, sizeof info_);
+    std::memset(&errors_, 0, sizeof errors_);
+    info_.err = jpeg_std_error(&errors_.Base);
+    errors_.Base.error_exit = OnError;
+    errors_.Base.emit_message = OnMessage;
+    progress_.progress_monitor = OnProgress;
+  }
+  ~TJpegDecoder() { jpeg_destroy_decompress(&info_); }
+  TJpegDecoder(const TJpegDecoder&) = delete;
+  TJpegDecoder& operator=(const TJpegDecoder&) = delete;
+
+  j_decompress_ptr Info() { return &info_; }
+  TJpegErrors& Errors() { return errors_; }
+  jpeg_progress_mgr* Progress() { return &progress_; }
+
+ private:
+  jpeg_decompress_struct info_;
+  TJpegErrors errors_;
+  jpeg_progress_mgr progress_{};
+};
+
+// Runs one step of libjpeg calls; false when libjpeg reported an error. The
+// step and everything it calls own no object with a destructor.
+bool Guarded(TJpegDecoder& decoder, void (*step)(j_decompress_ptr, void*), void* arg) {
+  if (setjmp(decoder.Errors().Jump)) return false;
+  step(decoder.Info(), arg);
+  return true;
+}
+
+struct TSourceStep {
+  const uint8_t* Data;
+  std::size_t Size;
+  jpeg_progress_mgr* Progress;
+};
+
+void HeaderStep(j_decompress_ptr info, void* arg) {
+  auto* source = static_cast<TSourceStep*>(arg);
+  jpeg_create_decompress(info);
+  info->progress = source->Progress;
+  jpeg_mem_src(info, source->Data, static_cast<unsigned long>(source->Size));
+  jpeg_read_header(info, TRUE);
+}
+
+void StartStep(j_decompress_ptr info, void*) { jpeg_start_decompress(info); }
+
+// Converts one row of CMYK samples to blue, green, red.
+void CmykToBgr(const uint8_t* in, uint8_t* out, int width, bool inverted) {
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* p = in + 4 * x;
+    // Adobe files store 255 - ink, the very factor the formula multiplies;
+    // others store the ink itself.
+    const unsigned c = inverted ? p[0] : 255 - p[0];
+    const unsigned m = inverted ? p[1] : 255 - p[1];
+    const unsigned y = inverted ? p[2] : 255 - p[2];
+    const unsigned k = inverted ? p[3] : 255 - p[3];
+    out[3 * x] = static_cast<uint8_t>((y * k + 127) / 255);
+    out[3 * x + 1] = static_cast<uint8_t>((m * k + 127) / 255);
+    out[3 * x + 2] = static_cast<uint8_t>((c * k + 127) / 255);
+  }
+}
+
+struct TRowsStep {
+  uint8_t* Pixels;      // the image's first row
+  std::size_t Stride;
+  uint8_t* CmykRow;     // a row of CMYK samples, or null when libjpeg writes the rows
+  bool Inverted;
+  bool Stalled;         // out: libjpeg returned no row
+};
+
+void RowsStep(j_decompress_ptr info, void* arg) {
+  auto* step = static_cast<TRowsStep*>(arg);
+  constexpr int kBatch = 8;
+  JSAMPROW rows[kBatch];
+  while (info->output_scanline < info->output_height) {
+    const JDIMENSION first = info->output_scanline;
+    JDIMENSION count = 1;
+    if (step->CmykRow != nullptr) {
+      rows[0] = step->CmykRow;
+    } else {
+      count = std::min<JDIMENSION>(kBatch, info->output_height - first);
+      for (JDIMENSION i = 0; i < count; ++i) rows[i] = step->Pixels + (first + i) * step->Stride;
+    }
+    const JDIMENSION got = jpeg_read_scanlines(info, rows, count);
+    if (got == 0) {
+      step->Stalled = true;
+      return;
+    }
+    if (step->CmykRow != nullptr) {
+      CmykToBgr(step->CmykRow, step->Pixels + first * step->Stride,
+                static_cast<int>(info->output_width), step->Inverted);
+    }
+  }
+  jpeg_finish_decompress(info);
+}
+
+[[noreturn]] void ThrowJpegError(const std::string& fileName, TJpegDecoder& decoder) {
+  throw TDecodeError(fileName + ": JPEG error: " + decoder.Errors().Message);
+}
+
+// Chooses the output and returns the image's pixel format.
+TPixelFormat SetUpOutput(j_decompress_ptr info, const std::string& fileName) {
+  info->dct_method = JDCT_FLOAT;
+  info->do_fancy_upsampling = TRUE;
+  info->do_block_smoothing = TRUE;
+  switch (info->num_components) {
+    case 1:
+      info->out_color_space = JCS_GRAYSCALE;
+      info->quantize_colors = TRUE;
+      info->desired_number_of_colors = kGrayLevels;
+      info->dither_mode = JDITHER_FS;
+      info->two_pass_quantize = FALSE;
+      return TPixelFormat::pf8bit;
+    case 3:
+      info->out_color_space = JCS_EXT_BGR;  // the image's own byte order
+      return TPixelFormat::pf24bit;
+    case 4:
+      if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK) {
+        info->out_color_space = JCS_CMYK;  // libjpeg turns YCCK into CMYK
+        return TPixelFormat::pf24bit;
+      }
+      break;
+    default: break;
+  }
+  throw TDecodeError(fileName + ": unsupported JPEG color space (" +
+                     std::to_string(info->num_components) + " components)");
+}
+
+std::vector<TRGBQuad> QuantizerColorTable(j_decompress_ptr info) {
+  std::vector<TRGBQuad> table;
+  for (int i = 0; i < info->actual_number_of_colors; ++i) {
+    const uint8_t v = info->colormap[0][i];
+    table.push_back(TRGBQuad{v, v, v, 0});
+  }
+  return table;
+}
+
+}  // namespace
+
+TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName) {
+  TJpegDecoder decoder;
+  TSourceStep source{data.data(), data.size(), decoder.Progress()};
+  if (!Guarded(decoder, HeaderStep, &source)) ThrowJpegError(fileName, decoder);
+  j_decompress_ptr info = decoder.Info();
+  CheckImageSize(info->image_width, info->image_height, fileName);
+  const TPixelFormat format = SetUpOutput(info, fileName);
+
+  TBitmap image(static_cast<int>(info->image_width), static_cast<int>(info->image_height), format);
+  if (!Guarded(decoder, StartStep, nullptr)) ThrowJpegError(fileName, decoder);
+  if (info->output_width != info->image_width || info->output_height != info->image_height) {
+    throw std::logic_error("JPEG output size differs from the image size at full scale");
+  }
+  // The quantizer's colormap lives in libjpeg's image pool, which finishing
+  // the decompression frees.
+  if (format == TPixelFormat::pf8bit) image.SetColorTable(QuantizerColorTable(info));
+  const bool cmyk = info->out_color_space == JCS_CMYK;
+  std::vector<uint8_t> cmykRow(cmyk ? 4 * static_cast<std::size_t>(info->output_width) : 0);
+  TRowsStep rows{image.ScanLine(0), image.Stride(), cmyk ? cmykRow.data() : nullptr,
+                 info->saw_Adobe_marker != 0, false};
+  if (!Guarded(decoder, RowsStep, &rows)) ThrowJpegError(fileName, decoder);
+  if (rows.Stalled) throw TDecodeError(fileName + ": JPEG error: no more rows could be decoded");
+  return image;
+}
+
+}  // namespace korvane

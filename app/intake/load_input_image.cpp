@@ -1,0 +1,54 @@
+#include "load_input_image.h"
+
+#include <span>
+
+#include "bmp_reader.h"
+#include "extension_key.h"
+#include "file_bytes.h"
+#include "jpeg_reader.h"
+#include "png_reader.h"
+
+namespace korvane {
+
+namespace {
+
+using TDecoder = TBitmap (*)(std::span<const uint8_t>, const std::string&);
+
+struct TDecoderEntry {
+  const char* Key;
+  TDecoder Decode;
+};
+
+constexpr TDecoderEntry kDecoders[] = {
+    {"bmp", ReadBmp},
+    {"jpeg", ReadJpeg},
+    {"jpg", ReadJpeg},
+    {"png", ReadPng},
+};
+
+TDecoder DecoderFor(const std::string& key) {
+  for (const TDecoderEntry& entry : kDecoders) {
+    if (key == entry.Key) return entry.Decode;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host) {
+  if (fileName.empty()) {
+    TBitmap image = host.ReadClipboardBitmap();
+    host.Log("Input: <ClipBoard>");
+    return image;
+  }
+  // The name alone chooses the decoder; a file whose content is of another
+  // format fails in the decoder its name chose.
+  TBitmap image;
+  if (const TDecoder decode = DecoderFor(ExtensionKey(fileName))) {
+    image = decode(ReadFileBytes(fileName), fileName);
+  }
+  host.Log("Input: " + fileName);
+  return image;
+}
+
+}  // namespace korvane

@@ -1,0 +1,236 @@
+#include "png_reader.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "byte_order.h"
+#include "errors.h"
+#include "image_limits.h"
+#include "image_size_check.h"
+#include "png_layout.h"
+
+namespace korvane {
+
+namespace {
+
+// Everything libpng's callbacks touch. Plain data only: libpng leaves a
+// failed call by longjmp, which must not skip any destructor.
+struct TPngInput {
+  const uint8_t* Data;
+  std::size_t Size;
+  std::size_t Position;
+  char Message[256];
+};
+
+void ReadBytes(png_structp png, png_bytep out, size_t length) {
+  auto* input = static_cast<TPngInput*>(png_get_io_ptr(png));
+  if (length > input->Size - input->Position) png_error(png, "the file ends early");
+  std::memcpy(out, input->Data + input->Position, length);
+  input->Position += length;
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  auto* input = static_cast<TPngInput*>(png_get_error_ptr(png));
+  std::snprintf(input->Message, sizeof input->Message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Warnings concern chunks we do not use or damage libpng works around.
+void OnWarning(png_structp, png_const_charp) {}
+
+// Runs one step of libpng calls; false when libpng reported an error. The
+// step and everything it calls own no object with a destructor.
+bool Guarded(png_structp png, png_infop info, void (*step)(png_structp, png_infop, void*),
+             void* arg) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  step(png, info, arg);
+  return true;
+}
+
+// Owns libpng's read structures.
+class TPngReadStruct {
+ public:
+  explicit TPngReadStruct(TPngInput& input) {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnError, OnWarning);
+    if (png_ == nullptr) throw std::bad_alloc();
+    info_ = png_create_info_struct(png_);
+    if (info_ == nullptr) {
+      png_destroy_read_struct(&png_, nullptr, nullptr);
+      throw std::bad_alloc();
+    }
+  }
+  ~TPngReadStruct() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  TPngReadStruct(const TPngReadStruct&) = delete;
+  TPngReadStruct& operator=(const TPngReadStruct&) = delete;
+  png_structp Png() const { return png_; }
+  png_infop Info() const { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+// The header's facts, as libpng reports them after the chunks before IDAT.
+struct THeaderFacts {
+  png_uint_32 Width, Height;
+  int BitDepth, ColorType, Interlace;
+  png_colorp Palette;
+  int PaletteSize;
+  png_bytep TrnsAlpha;
+  int TrnsCount;
+  png_color_16p TrnsColor;
+  bool HasTrns, HasGamma;
+  png_fixed_point Gamma;
+};
+
+// Chunks that never change the result are skipped unread (text, profiles,
+// histograms...), which saves their memory and any decompression; gAMA
+// and the critical chunks stay.
+void ReadHeaderStep(png_structp png, png_infop info, void* arg) {
+  auto* facts = static_cast<THeaderFacts*>(arg);
+  png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  png_set_chunk_cache_max(png, 1000);
+  png_set_chunk_malloc_max(png, 8u << 20);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  static const png_byte kGamma[] = "gAMA";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kGamma, 1);
+  png_read_info(png, info);
+  png_get_IHDR(png, info, &facts->Width, &facts->Height, &facts->BitDepth, &facts->ColorType,
+               &facts->Interlace, nullptr, nullptr);
+  facts->PaletteSize = 0;
+  facts->Palette = nullptr;
+  png_get_PLTE(png, info, &facts->Palette, &facts->PaletteSize);
+  facts->TrnsCount = 0;
+  facts->TrnsAlpha = nullptr;
+  facts->TrnsColor = nullptr;
+  facts->HasTrns =
+      png_get_tRNS(png, info, &facts->TrnsAlpha, &facts->TrnsCount, &facts->TrnsColor) != 0;
+  facts->HasGamma = png_get_gAMA_fixed(png, info, &facts->Gamma) != 0;
+}
+
+TPngSource SourceOf(const THeaderFacts& facts) {
+  TPngSource source;
+  source.Width = static_cast<int>(facts.Width);
+  source.ColorType = static_cast<TPngColorType>(facts.ColorType);
+  source.BitDepth = facts.BitDepth;
+  for (int i = 0; i < facts.PaletteSize; ++i) {
+    const png_color& c = facts.Palette[i];
+    source.Palette.push_back(TRGBQuad{c.blue, c.green, c.red, 0});
+  }
+  source.HasTrns = facts.HasTrns;
+  if (facts.HasTrns && facts.TrnsAlpha != nullptr && facts.TrnsCount > 0) {
+    source.PaletteAlpha.assign(facts.TrnsAlpha, facts.TrnsAlpha + facts.TrnsCount);
+  }
+  if (facts.HasTrns && facts.TrnsColor != nullptr) {
+    source.TrnsGray = facts.TrnsColor->gray;
+    source.TrnsRed = facts.TrnsColor->red;
+    source.TrnsGreen = facts.TrnsColor->green;
+    source.TrnsBlue = facts.TrnsColor->blue;
+  }
+  source.HasGamma = facts.HasGamma && facts.Gamma > 0;
+  if (source.HasGamma) source.Gamma = static_cast<uint32_t>(facts.Gamma);
+  return source;
+}
+
+struct TTransformStep {
+  const TPngLayout* Layout;
+  bool Interlaced;
+  size_t RowBytes;  // out: bytes libpng writes a row
+};
+
+void TransformStep(png_structp png, png_infop info, void* arg) {
+  auto* step = static_cast<TTransformStep*>(arg);
+  const TPngLayout& layout = *step->Layout;
+  if (layout.StripSixteen) png_set_strip_16(png);  // the high byte, unrounded
+  if (layout.GrayToRgb) png_set_gray_to_rgb(png);
+  if (layout.Bgr) png_set_bgr(png);
+  if (layout.Packing) png_set_packing(png);
+  if (step->Interlaced) png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  step->RowBytes = png_get_rowbytes(png, info);
+}
+
+struct TRowsStep {
+  const TPngLayout* Layout;
+  png_bytep* Rows;  // every row of the image, top first
+  int Width, Height;
+  bool Interlaced;
+};
+
+// Rows are decoded straight into the image; an interlaced image needs all
+// of them before any is complete, the others are finished one by one while
+// they are still in cache. Reading to IEND checks the rest of the file.
+void RowsStep(png_structp png, png_infop, void* arg) {
+  auto* step = static_cast<TRowsStep*>(arg);
+  if (step->Interlaced) {
+    png_read_image(png, step->Rows);
+    for (int y = 0; y < step->Height; ++y) FinishPngRow(*step->Layout, step->Rows[y], step->Width);
+  } else {
+    for (int y = 0; y < step->Height; ++y) {
+      png_read_row(png, step->Rows[y], nullptr);
+      FinishPngRow(*step->Layout, step->Rows[y], step->Width);
+    }
+  }
+  png_read_end(png, nullptr);
+}
+
+[[noreturn]] void ThrowPngError(const std::string& fileName, const TPngInput& input) {
+  throw TDecodeError(fileName + ": PNG error: " + input.Message);
+}
+
+// The IHDR chunk sits at a fixed place; its size is refused here, with the
+// limit named, before libpng reads anything.
+void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileName) {
+  if (data.size() >= 24 && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
+    CheckImageSize(LoadBe32(data.data() + 16), LoadBe32(data.data() + 20), fileName);
+  }
+}
+
+}  // namespace
+
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName) {
+  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
+    throw TDecodeError(fileName + ": not a PNG file (bad signature)");
+  }
+  CheckDeclaredSize(data, fileName);
+
+  TPngInput input{data.data(), data.size(), 0, {}};
+  TPngReadStruct reader(input);
+  png_set_read_fn(reader.Png(), &input, ReadBytes);
+
+  THeaderFacts facts{};
+  if (!Guarded(reader.Png(), reader.Info(), ReadHeaderStep, &facts)) {
+    ThrowPngError(fileName, input);
+  }
+  CheckImageSize(facts.Width, facts.Height, fileName);
+  const TPngLayout layout = PlanPngLayout(SourceOf(facts));
+
+  const bool interlaced = facts.Interlace != PNG_INTERLACE_NONE;
+  TTransformStep transform{&layout, interlaced, 0};
+  if (!Guarded(reader.Png(), reader.Info(), TransformStep, &transform)) {
+    ThrowPngError(fileName, input);
+  }
+  TBitmap image(static_cast<int>(facts.Width), static_cast<int>(facts.Height), layout.Format);
+  if (transform.RowBytes > image.Stride()) {
+    throw std::logic_error("PNG rows do not fit the image they are decoded into");
+  }
+  std::vector<png_bytep> rows(facts.Height);
+  for (int y = 0; y < image.Height(); ++y) rows[y] = image.ScanLine(y);
+  TRowsStep rowsStep{&layout, rows.data(), image.Width(), image.Height(), interlaced};
+  if (!Guarded(reader.Png(), reader.Info(), RowsStep, &rowsStep)) {
+    ThrowPngError(fileName, input);
+  }
+
+  if (IsIndexed(layout.Format)) image.SetColorTable(layout.ColorTable);
+  if (layout.Transparent) image.SetTransparentColor(layout.TransparentColor);
+  return image;
+}
+
+}  // namespace korvane

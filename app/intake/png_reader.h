@@ -1,0 +1,20 @@
+// PNG files through libpng, from bytes already in memory; this reader's .cpp
+// is the only file that includes libpng. Safe on any input; `fileName` only
+// names the file in error messages. png_layout.h says what each kind of PNG
+// becomes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "bitmap.h"
+
+namespace korvane {
+
+// Throws TDecodeError for anything libpng rejects (bad signature, CRC
+// errors, damaged or truncated data), TLimitError for a size beyond
+// image_limits.h, checked before any pixel memory is allocated.
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName);
+
+}  // namespace korvane
