@@ -11,12 +11,19 @@ namespace korvane {
 
 // Reads the Gif and Png settings; with neither checked nothing is written
 // and nothing logged. An empty fileName stands for the clipboard and writes
-// "screenshot" with the new extension in the current directory.
-// Throws TFileError or TEncodeError; no partial file is left behind.
+// "screenshot" with the new extension in the current directory, logged
+// with that relative name. The image is encoded in memory first, then the
+// file is created exclusively: a name that another program takes after it
+// was found free sends the output on to the next counter, and a directory
+// of the final name is an error.
+// Throws TEncodeError or TFileError naming the output file (std::bad_alloc
+// when memory runs out); no file, partial or whole, is left behind then and
+// nothing is logged.
 void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host);
 
 // The name itself when no file has it, else the name with "[n]" before its
-// extension for the first n = 1, 2, ... that no file has.
+// extension for the first n = 1, 2, ... that no file has. A directory does
+// not count as a file here.
 std::string UniqueFileName(const std::string& fileName);
 
 }  // namespace korvane
