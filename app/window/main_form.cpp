@@ -1,0 +1,198 @@
+// The window's set-up, its log and settings as the conversion host, and the
+// handlers through which work comes in.
+#include "main_form.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "application_title.h"
+#include "clipboard_bitmap.h"
+#include "convert_image.h"
+#include "drop_intake.h"
+#include "error_message.h"
+#include "memo_font.h"
+#include "version.h"
+
+namespace korvane {
+
+namespace {
+
+// The client area below the menu bar: the log above a status bar.
+constexpr int kClientWidth = 506;
+constexpr int kClientHeight = 340;
+constexpr int kStatusBarHeight = 19;
+constexpr QPoint kWindowPosition{342, 217};
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      errorReporter_([this](const QString& text) { ShowErrorMessageBox(this, text); }) {
+  CreateComponents();
+  BuildMainMenu();
+  PlaceWindow();
+  setAcceptDrops(true);
+  FormCreate();
+}
+
+void TMainForm::SetErrorReporter(TErrorReporter reporter) {
+  errorReporter_ = std::move(reporter);
+}
+
+void TMainForm::CreateComponents() {
+  Memo = new QPlainTextEdit(this);
+  Memo->setObjectName("Memo");
+  Memo->setReadOnly(true);
+  // The log only grows; an undo history of it would be memory for nothing.
+  Memo->setUndoRedoEnabled(false);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Drops onto the log go to the window, which takes files, not text.
+  Memo->setAcceptDrops(false);
+  Memo->setFont(MemoFont());
+  setCentralWidget(Memo);
+  Memo->setFocus();
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+  StatusBar->setFixedHeight(kStatusBarHeight);
+  setStatusBar(StatusBar);
+}
+
+void TMainForm::PlaceWindow() {
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  // The menu bar sits above the client area, as a native menu bar does; on a
+  // desktop that shows the menu outside the window it takes no height.
+  const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+  setFixedSize(kClientWidth, menuHeight + kClientHeight);
+  move(kWindowPosition);
+}
+
+void TMainForm::FormCreate() {
+  Log(std::string(kFileDescription) + " " + kProductVersion);
+  Log(kLegalCopyright);
+  Log("");
+}
+
+void TMainForm::Log(const std::string& line) {
+  Memo->appendPlainText(QString::fromStdString(line));
+  // Without scroll bars the newest line must stay in view by itself.
+  QScrollBar* scroll = Memo->verticalScrollBar();
+  scroll->setValue(scroll->maximum());
+}
+
+bool TMainForm::IsChecked(TSettingItem item) {
+  return settingItems_[std::size_t(item)]->isChecked();
+}
+
+TBitmap TMainForm::ReadClipboardBitmap() {
+  return CopyClipboardImage();
+}
+
+void TMainForm::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
+
+void TMainForm::ClipboardMenuClick() {
+  if (!AcceptsWork()) return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasImage()) return;
+  // An empty file name tells the conversion to read the clipboard.
+  RunHandler([this] { ConvertImage(std::string(), *this); });
+}
+
+void TMainForm::QuitMenuClick() {
+  close();
+}
+
+bool TMainForm::AnswerDrag(QDropEvent* event) {
+  const Qt::DropAction action = HarmlessDropAction(event->possibleActions());
+  if (!AcceptsWork() || action == Qt::IgnoreAction ||
+      LocalFilePaths(event->mimeData()).isEmpty()) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(action);
+  event->accept();
+  return true;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  AnswerDrag(event);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+  AnswerDrag(event);
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  if (!AnswerDrag(event)) return;
+  try {
+    std::vector<std::string> fileNames;
+    for (const QString& path : LocalFilePaths(event->mimeData())) {
+      fileNames.push_back(FileSystemName(path));
+    }
+    // The file manager waits until this handler returns; the files are
+    // converted right after, from the event loop, in the drop's order.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileNames = std::move(fileNames)] {
+          // The first failure ends the drop: the files after it stay as they are.
+          RunHandler([&] {
+            for (const std::string& fileName : fileNames) ConvertImage(fileName, *this);
+          });
+        },
+        Qt::QueuedConnection);
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (activeHandlers_ > 0) {
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void TMainForm::RunHandler(const std::function<void()>& work) {
+  ++activeHandlers_;
+  try {
+    work();
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+  } catch (...) {
+    ReportError("Unknown error");
+  }
+  --activeHandlers_;
+  if (activeHandlers_ == 0 && closeRequested_) {
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  }
+}
+
+void TMainForm::ReportError(const char* message) noexcept {
+  try {
+    errorReporter_(WithFullStop(QString::fromUtf8(message)));
+  } catch (...) {
+    // Showing the message failed too (out of memory); the window goes on.
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,86 @@
+// Korvane's one window: the log, the settings as checkable menu items, and
+// the two ways work comes in, files dropped from the file manager and the
+// File > Clipboard command. Every input goes to ConvertImage, the same
+// conversion the command line runs; the window itself only hosts it.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "conversion_host.h"
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+
+namespace korvane {
+
+inline constexpr std::size_t kSettingItemCount = std::size_t(TSettingItem::Png) + 1;
+
+class TMainForm : public QMainWindow, public TConversionHost {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+
+  // How a failed conversion's message (already with its full stop) is
+  // shown. The default is the modal error box; tests capture it instead.
+  using TErrorReporter = std::function<void(const QString& text)>;
+  void SetErrorReporter(TErrorReporter reporter);
+
+  // The conversion host. The engine calls these from inside a conversion,
+  // on the window's thread.
+  void Log(const std::string& line) override;
+  bool IsChecked(TSettingItem item) override;
+  TBitmap ReadClipboardBitmap() override;
+  void ProcessMessages() override;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct TMenuRow;
+  static const TMenuRow kMenuRows[];
+
+  void CreateComponents();
+  void BuildMainMenu();
+  QAction* AddMenuItem(const TMenuRow& row, QMenu* menu);
+  void PlaceWindow();
+  void FormCreate();
+
+  void ClipboardMenuClick();
+  void QuitMenuClick();
+
+  // Whether the window takes this drag, with the action it answers.
+  bool AnswerDrag(QDropEvent* event);
+  // Runs one handler's conversions. A failure is reported here, so no
+  // exception leaves the event handler, and the window goes on.
+  void RunHandler(const std::function<void()>& work);
+  void ReportError(const char* message) noexcept;
+  bool AcceptsWork() const { return !closeRequested_; }
+
+  QPlainTextEdit* Memo = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  std::array<QAction*, kSettingItemCount> settingItems_{};
+  TErrorReporter errorReporter_;
+
+  // Handlers that are converting right now, nested ones included. A close
+  // asked for meanwhile waits until the outermost one has returned, so
+  // that no conversion loses its output or runs on a closing window.
+  int activeHandlers_ = 0;
+  bool closeRequested_ = false;
+};
+
+}  // namespace korvane

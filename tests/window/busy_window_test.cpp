@@ -1,0 +1,118 @@
+// The window while a conversion runs: the engine lets it handle events, so
+// drops, menu choices and Quit arrive in the middle of a reduction.
+#include <QFile>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QtTest>
+#include <functional>
+
+#include "main_form.h"
+#include "test_support.h"
+
+namespace korvane::test {
+
+namespace {
+
+// A full-color image: its reduction lets events through once per split and
+// once per row.
+const char kRgbBmp[] = "bmpsuite/g/rgb24.bmp";
+const char kColorJpeg[] = "jpeg/jpg-size-33x33.jpg";
+
+// Queues a call behind the drop's queued conversion, so that it runs while
+// that conversion is processing events.
+void WhileConverting(TMainForm& form, std::function<void()> action) {
+  QMetaObject::invokeMethod(&form, std::move(action), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+class TBusyWindowTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void dropDuringAConversionRunsNestedAndItsLinesInterleave() {
+    QTemporaryDir dir;
+    const QString outer = CopyInto(dir, kRgbBmp);
+    const QString inner = CopyInto(dir, kColorJpeg);
+    TMainForm form;
+    QMimeData innerDrop;
+    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
+    bool innerTaken = false;
+
+    QVERIFY(DropFiles(form, {outer}));
+    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
+    RunQueuedCalls();
+
+    QVERIFY(innerTaken);
+    const QStringList lines = LogLines(form);
+    const qsizetype outerInput = lines.indexOf("Input: " + outer);
+    const qsizetype innerInput = lines.indexOf("Input: " + inner);
+    const qsizetype innerOutput = lines.indexOf("Output: " + dir.filePath("jpg-size-33x33.gif"));
+    const qsizetype outerOutput = lines.indexOf("Output: " + dir.filePath("rgb24.gif"));
+    QVERIFY(outerInput >= 0);
+    // The inner file runs to its end, empty line included, inside the outer.
+    QVERIFY(outerInput < innerInput);
+    QVERIFY(innerInput < innerOutput);
+    QCOMPARE(lines.at(innerOutput + 1), QString());
+    QVERIFY(innerOutput + 1 < outerOutput);
+    QCOMPARE(lines.back(), QString());
+    QCOMPARE(lines.at(outerOutput + 1), QString());
+  }
+
+  void settingChangedDuringAConversionCountsForItsLaterSteps() {
+    QTemporaryDir dir;
+    const QString input = CopyInto(dir, kRgbBmp);
+    TMainForm form;
+
+    QVERIFY(DropFiles(form, {input}));
+    // The format is read when the file is written, after the reduction.
+    WhileConverting(form, [&] { MenuItem(form, "PngMenu")->trigger(); });
+    RunQueuedCalls();
+
+    QCOMPARE(FilesIn(dir), (QStringList{"rgb24.bmp", "rgb24.png"}));
+  }
+
+  void quitDuringAConversionClosesOnlyAfterItHasWrittenItsOutput() {
+    QTemporaryDir dir;
+    const QString input = CopyInto(dir, kRgbBmp);
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    bool visibleAfterQuit = false;
+    bool lateDragTaken = true;
+
+    QVERIFY(DropFiles(form, {input}));
+    WhileConverting(form, [&] {
+      MenuItem(form, "QuitMenu")->trigger();
+      visibleAfterQuit = form.isVisible();
+      // A window on its way out takes no new work.
+      lateDragTaken = DropFiles(form, {input});
+    });
+    RunQueuedCalls();
+    QTRY_VERIFY(!form.isVisible());
+
+    QVERIFY(visibleAfterQuit);
+    QVERIFY(!lateDragTaken);
+    QVERIFY(QFile::exists(dir.filePath("rgb24.gif")));
+    const QList<QStringList> blocks = LogBlocks(form);
+    QCOMPARE(blocks.size(), 1);
+    QCOMPARE(blocks[0].back(), "Output: " + dir.filePath("rgb24.gif"));
+    QCOMPARE(LogLines(form).back(), QString());
+  }
+
+  void ctrlXQuits() {
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.findChild<QWidget*>("Memo"), Qt::Key_X, Qt::ControlModifier);
+    QTRY_VERIFY(!form.isVisible());
+  }
+};
+
+std::unique_ptr<QObject> MakeBusyWindowTests() {
+  return std::make_unique<TBusyWindowTests>();
+}
+
+}  // namespace korvane::test
+
+#include "busy_window_test.moc"

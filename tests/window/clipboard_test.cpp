@@ -1,0 +1,145 @@
+// File > Clipboard: the clipboard's image converted like a dropped file,
+// written as screenshot.* in the current folder; anything else ignored.
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QtTest>
+#include <cstring>
+
+#include "clipboard_bitmap.h"
+#include "errors.h"
+#include "main_form.h"
+#include "test_support.h"
+
+namespace korvane::test {
+
+namespace {
+
+// A 3 x 2 image whose every pixel differs, so a swapped channel, row or
+// column shows.
+QImage SmallPicture(QImage::Format format) {
+  QImage picture(3, 2, QImage::Format_ARGB32);
+  const QRgb pixels[2][3] = {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
+                             {qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(255, 255, 255)}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) picture.setPixel(x, y, pixels[y][x]);
+  }
+  return picture.convertToFormat(format);
+}
+
+// The working folder is where a clipboard image is written; each test
+// gets its own and the test runner's is put back after.
+class TCurrentFolder {
+ public:
+  explicit TCurrentFolder(const QString& path) : previous_(QDir::currentPath()) {
+    QDir::setCurrent(path);
+  }
+  ~TCurrentFolder() { QDir::setCurrent(previous_); }
+  TCurrentFolder(const TCurrentFolder&) = delete;
+  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+ private:
+  QString previous_;
+};
+
+}  // namespace
+
+class TClipboardTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void imageBecomesBlueGreenRedRows_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("RGB32") << int(QImage::Format_RGB32);
+    QTest::newRow("ARGB32") << int(QImage::Format_ARGB32);
+    QTest::newRow("RGB888 (padded rows)") << int(QImage::Format_RGB888);
+    QTest::newRow("indexed") << int(QImage::Format_Indexed8);
+  }
+
+  void imageBecomesBlueGreenRedRows() {
+    QFETCH(int, format);
+    const QImage source = SmallPicture(QImage::Format(format));
+    const TBitmap bitmap = BitmapFromImage(source);
+    QCOMPARE(bitmap.PixelFormat(), TPixelFormat::pf32bit);
+    QCOMPARE(bitmap.Width(), 3);
+    QCOMPARE(bitmap.Height(), 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const QRgb expected = source.pixel(x, y);
+        const uint8_t* pixel = bitmap.ScanLine(y) + 4 * x;
+        QCOMPARE(pixel[0], uint8_t(qBlue(expected)));
+        QCOMPARE(pixel[1], uint8_t(qGreen(expected)));
+        QCOMPARE(pixel[2], uint8_t(qRed(expected)));
+      }
+    }
+  }
+
+  void imageWiderThanAnyOutputIsRefused() {
+    const QImage wide(65536, 1, QImage::Format_RGB32);
+    QVERIFY_THROWS_EXCEPTION(TLimitError, BitmapFromImage(wide));
+  }
+
+  void readingAClipboardWithoutImageFails() {
+    QGuiApplication::clipboard()->setText("just words");
+    TMainForm form;
+    QVERIFY_THROWS_EXCEPTION(TClipboardError, form.ReadClipboardBitmap());
+  }
+
+  void clipboardImageIsConvertedToScreenshotInTheCurrentFolder() {
+    QTemporaryDir folder;
+    TCurrentFolder current(folder.path());
+    QGuiApplication::clipboard()->setImage(SmallPicture(QImage::Format_RGB32));
+    TMainForm form;
+    QStringList errors;
+    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+
+    MenuItem(form, "ClipboardMenu")->trigger();
+    MenuItem(form, "ClipboardMenu")->trigger();
+
+    QCOMPARE(errors, QStringList());
+    const QList<QStringList> blocks = LogBlocks(form);
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks[0].front(), QStringLiteral("Input: <ClipBoard>"));
+    QCOMPARE(blocks[0].back(), QStringLiteral("Output: screenshot.gif"));
+    QCOMPARE(blocks[1].back(), QStringLiteral("Output: screenshot[1].gif"));
+    QCOMPARE(FilesIn(folder), (QStringList{"screenshot.gif", "screenshot[1].gif"}));
+    QCOMPARE(LogLines(form).back(), QString());
+    // The written image keeps the clipboard's colors (six colors fit in 256).
+    const QImage written(folder.filePath("screenshot.gif"));
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
+             SmallPicture(QImage::Format_RGB32));
+  }
+
+  void clipboardWithTextDoesNothing() {
+    QTemporaryDir folder;
+    TCurrentFolder current(folder.path());
+    QGuiApplication::clipboard()->setText("not a picture");
+    TMainForm form;
+    const QStringList before = LogLines(form);
+
+    MenuItem(form, "ClipboardMenu")->trigger();
+
+    QCOMPARE(LogLines(form), before);
+    QCOMPARE(FilesIn(folder), QStringList());
+  }
+
+  void ctrlVRunsTheClipboardCommandFromTheLog() {
+    QTemporaryDir folder;
+    TCurrentFolder current(folder.path());
+    QGuiApplication::clipboard()->setImage(SmallPicture(QImage::Format_RGB32));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.findChild<QWidget*>("Memo"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(LogLines(form).at(3), QStringLiteral("Input: <ClipBoard>"));
+  }
+};
+
+std::unique_ptr<QObject> MakeClipboardTests() {
+  return std::make_unique<TClipboardTests>();
+}
+
+}  // namespace korvane::test
+
+#include "clipboard_test.moc"

@@ -1,0 +1,68 @@
+// Fixtures shared by the window's tests: test images copied into a fresh
+// folder, the log read back as lines and blocks, menu items by name, and
+// drops synthesized as the file manager would send them.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <Qt>
+#include <memory>
+
+class QAction;
+class QMimeData;
+class QObject;
+
+namespace korvane {
+class TMainForm;
+}
+
+namespace korvane::test {
+
+// The test suites, each a QObject whose private slots are its cases.
+std::unique_ptr<QObject> MakeMenuTableTests();
+std::unique_ptr<QObject> MakeFormLayoutTests();
+std::unique_ptr<QObject> MakeErrorMessageTests();
+std::unique_ptr<QObject> MakeClipboardTests();
+std::unique_ptr<QObject> MakeDropTests();
+std::unique_ptr<QObject> MakeBusyWindowTests();
+
+// A path under the shared test data, such as "bmpsuite/g/rgb24.bmp".
+QString TestImage(const QString& relative);
+// Copies a test image into the folder (under its own name unless one is
+// given) and returns the copy's path.
+QString CopyInto(const QTemporaryDir& dir, const QString& relative, const QString& name = {});
+// A file in the folder whose content is not an image of any kind.
+QString WriteGarbage(const QTemporaryDir& dir, const QString& name);
+// The folder's file names, sorted.
+QStringList FilesIn(const QTemporaryDir& dir);
+
+// Every line of the log.
+QStringList LogLines(const TMainForm& form);
+// The log after the start-up banner, cut into the blocks that each input's
+// empty line closes.
+QList<QStringList> LogBlocks(const TMainForm& form);
+
+QAction* MenuItem(const TMainForm& form, const char* name);
+
+// How the window answered a drag: whether it took the entry and the drop,
+// and the action it told the file manager.
+struct TDropAnswer {
+  bool enterAccepted = false;
+  bool dropAccepted = false;
+  Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// Sends the drag's entry and then its drop, as a file manager's drag
+// arrives. The conversion itself is only queued.
+TDropAnswer SendDrag(TMainForm& form, const QMimeData& data,
+                     Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction);
+// Drops local files, as URLs in the given order; returns whether the window
+// took them.
+bool DropFiles(TMainForm& form, const QStringList& paths);
+// Runs the calls the window queued, conversions included.
+void RunQueuedCalls();
+
+}  // namespace korvane::test
