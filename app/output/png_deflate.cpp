@@ -23,7 +23,7 @@ constexpr int kMemLevel = 8;
 constexpr std::size_t kWindowBytes = std::size_t{1} << kWindowBits;
 // Rows are handed to zlib in batches of about this size.
 constexpr std::size_t kBatchBytes = std::size_t{256} << 10;
-constexpr std::size_t kOutputStep = std::size_t{256} << 10;
+constexpr std::size_t kOutputStep = std::size_t{64} << 10;
 
 // The stream deflate sees: per row a filter byte 0, then the packed row with
 // its unused low bits cleared so that the file does not depend on them.
@@ -144,6 +144,9 @@ void CompressSlice(const TFilteredRows& rows, TSlice& slice, bool last) {
   // A sync flush ends the slice on a byte boundary without marking the
   // stream's final block; only the last slice finishes it.
   deflater.Feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, slice.bytes);
+  // Slices wait for each other before they are framed; what each holds
+  // beyond its bytes would add up over a large image.
+  slice.bytes.shrink_to_fit();
   slice.adler = adler;
 }
 
