@@ -19,7 +19,8 @@ std::vector<uint8_t> PngChunk(std::string_view type, const std::vector<uint8_t>&
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-  crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  // crc32 with a null buffer restarts the sum, so an empty chunk adds nothing.
+  if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
   const std::vector<uint8_t> crcBytes = BigEndian32(static_cast<uint32_t>(crc));
   out.insert(out.end(), crcBytes.begin(), crcBytes.end());
   return out;

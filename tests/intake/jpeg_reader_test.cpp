@@ -1,0 +1,187 @@
+// The JPEG samples against their reference renderings. The references come
+// from another decoder with another inverse DCT, and gray results are
+// dithered to 236 levels, so the comparison allows a few levels per pixel
+// and a small mean; a wrong color conversion or component order is far
+// beyond either.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <tuple>
+
+#include "errors.h"
+#include "image_limits.h"
+#include "intake_test_support.h"
+#include "jpeg_reader.h"
+#include "png_reader.h"
+
+namespace korvane::test {
+namespace {
+
+struct TJpegCase {
+  const char* File;  // without extension; the reference is the same name .png
+  TPixelFormat Format;
+  double MeanTolerance;
+};
+
+std::ostream& operator<<(std::ostream& out, const TJpegCase& c) { return out << c.File; }
+
+const TJpegCase kCases[] = {
+    {"16bit-qtables", TPixelFormat::pf24bit, 0.25},
+    {"grayscale_16x24_sampling2x2", TPixelFormat::pf8bit, 1.0},
+    {"jpg-cmyk-1", TPixelFormat::pf24bit, 0.25},
+    {"jpg-cmyk-2", TPixelFormat::pf24bit, 0.25},
+    {"jpg-gray", TPixelFormat::pf8bit, 1.0},
+    {"jpg-progressive", TPixelFormat::pf24bit, 0.25},
+    {"jpg-size-17x17", TPixelFormat::pf24bit, 0.25},
+    {"jpg-size-1x1", TPixelFormat::pf24bit, 0.25},
+    {"jpg-size-33x33", TPixelFormat::pf24bit, 0.25},
+    {"jpg-size-7x7", TPixelFormat::pf24bit, 0.25},
+    {"non-interleaved-mcu", TPixelFormat::pf24bit, 0.25},
+    {"partial_progressive", TPixelFormat::pf24bit, 0.25},
+    {"progressive3", TPixelFormat::pf24bit, 0.25},
+    {"restarts", TPixelFormat::pf24bit, 0.25},
+    {"rgb", TPixelFormat::pf24bit, 0.25},
+    {"ycck", TPixelFormat::pf24bit, 0.25},
+};
+
+constexpr int kMaxTolerance = 4;
+
+class JpegSamples : public testing::TestWithParam<TJpegCase> {};
+
+TEST_P(JpegSamples, MatchTheReferenceRendering) {
+  const TJpegCase& c = GetParam();
+  const std::string name = std::string(c.File) + ".jpg";
+  const TBitmap image = ReadJpeg(ReadTestFile("jpeg/" + name), name);
+  ASSERT_EQ(image.PixelFormat(), c.Format);
+  const TBitmap reference = ReadPng(ReadTestFile(std::string("jpeg/") + c.File + ".png"), c.File);
+  ASSERT_EQ(image.Width(), reference.Width());
+  ASSERT_EQ(image.Height(), reference.Height());
+  const TBitmap a = AsThirtyTwoBit(image);
+  const TBitmap b = AsThirtyTwoBit(reference);
+  int worst = 0;
+  double sum = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int i = 0; i < 4 * a.Width(); ++i) {
+      if (i % 4 == 3) continue;
+      const int d = std::abs(a.ScanLine(y)[i] - b.ScanLine(y)[i]);
+      worst = std::max(worst, d);
+      sum += d;
+    }
+  }
+  EXPECT_LE(worst, kMaxTolerance);
+  EXPECT_LE(sum / (3.0 * a.Width() * a.Height()), c.MeanTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegSamples, testing::ValuesIn(kCases),
+                         [](const auto& info) { return TestNameOf(std::string(info.param.File) + ".jpg"); });
+
+TEST(JpegGray, QuantizedTo236EvenlySpacedLevels) {
+  const TBitmap image = ReadJpeg(ReadTestFile("jpeg/jpg-gray.jpg"), "jpg-gray.jpg");
+  ASSERT_EQ(image.PixelFormat(), TPixelFormat::pf8bit);
+  const std::vector<TRGBQuad>& table = image.ColorTable();
+  ASSERT_EQ(table.size(), 236u);
+  EXPECT_EQ(table.front().Blue, 0);
+  EXPECT_EQ(table.back().Blue, 255);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].Blue, table[i].Green);
+    EXPECT_EQ(table[i].Blue, table[i].Red);
+    // 255 levels of range over 235 steps: each step is 1 or 2.
+    if (i == 0) continue;
+    const int step = table[i].Blue - table[i - 1].Blue;
+    EXPECT_TRUE(step == 1 || step == 2) << i;
+  }
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) ASSERT_LT(IndexAt(image, x, y), 236u);
+  }
+}
+
+double MeanDifference(const TBitmap& a, const TBitmap& b) {
+  double sum = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int i = 0; i < 3 * a.Width(); ++i) sum += std::abs(a.ScanLine(y)[i] - b.ScanLine(y)[i]);
+  }
+  return sum / (3.0 * a.Width() * a.Height());
+}
+
+// The arithmetic-coded sample is the classic test image encoded separately:
+// the same picture within the loss of its own encoding.
+TEST(JpegCoding, ArithmeticCodedFileDecodesToThePicture) {
+  const TBitmap arithmetic = ReadJpeg(ReadTestFile("jpeg/testimgari.jpg"), "testimgari.jpg");
+  const TBitmap huffman = ReadJpeg(ReadTestFile("jpeg/testorig.jpg"), "testorig.jpg");
+  ASSERT_EQ(arithmetic.PixelFormat(), TPixelFormat::pf24bit);
+  ASSERT_EQ(arithmetic.Width(), huffman.Width());
+  ASSERT_EQ(arithmetic.Height(), huffman.Height());
+  EXPECT_LT(MeanDifference(arithmetic, huffman), 0.5);
+}
+
+TEST(JpegCoding, DataEndingEarlyDecodesAsLibjpegWarns) {
+  std::vector<uint8_t> bytes = ReadTestFile("jpeg/testorig.jpg");
+  bytes.resize(bytes.size() / 2);
+  const TBitmap image = ReadJpeg(bytes, "cut.jpg");
+  EXPECT_EQ(image.Width(), 227);
+  EXPECT_EQ(image.Height(), 149);
+}
+
+std::string DecodeError(const std::vector<uint8_t>& bytes, const std::string& name) {
+  try {
+    ReadJpeg(bytes, name);
+  } catch (const TDecodeError& e) {
+    return e.what();
+  }
+  return "decoded";
+}
+
+TEST(JpegDamage, UnreadableFilesFailWithLibjpegsMessage) {
+  const std::string twelveBit = DecodeError(ReadTestFile("jpeg/monkey12.jpg"), "monkey12.jpg");
+  EXPECT_TRUE(twelveBit.starts_with("monkey12.jpg: ")) << twelveBit;
+  EXPECT_NE(twelveBit.find("precision 12"), std::string::npos) << twelveBit;
+
+  const std::string png = DecodeError(ReadTestFile("pngsuite/basn2c08.png"), "photo.jpg");
+  EXPECT_NE(png.find("photo.jpg: JPEG error: Not a JPEG file"), std::string::npos) << png;
+
+  const std::string empty = DecodeError({}, "empty.jpg");
+  EXPECT_TRUE(empty.starts_with("empty.jpg: JPEG error: ")) << empty;
+
+  std::vector<uint8_t> headerOnly = ReadTestFile("jpeg/testorig.jpg");
+  headerOnly.resize(200);
+  EXPECT_TRUE(DecodeError(headerOnly, "cut.jpg").starts_with("cut.jpg: JPEG error: "));
+}
+
+// Writes a frame size into a real file's start-of-frame segment; the header
+// then reads as a valid image of that size with far too little data.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
+  for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+      bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+      bytes[i + 6] = static_cast<uint8_t>(height);
+      bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+      bytes[i + 8] = static_cast<uint8_t>(width);
+      return bytes;
+    }
+  }
+  throw std::runtime_error("no start-of-frame segment");
+}
+
+TEST(JpegLimits, OversizedFramesAreRefusedBeforeDecoding) {
+  const std::vector<uint8_t> small = ReadTestFile("jpeg/jpg-size-1x1.jpg");
+  const std::vector<uint8_t> gray = ReadTestFile("jpeg/jpg-gray.jpg");
+  // libjpeg has a side limit of its own, just below the format's largest.
+  const std::string widest = DecodeError(WithFrameSize(small, 65535, 65535), "big.jpg");
+  EXPECT_TRUE(widest.starts_with("big.jpg: JPEG error: ")) << widest;
+  EXPECT_NE(widest.find("65500"), std::string::npos) << widest;
+  for (const auto& [bytes, width, height] :
+       {std::tuple{small, 20000, 20000}, std::tuple{gray, 65000, 8000}}) {
+    try {
+      ReadJpeg(WithFrameSize(bytes, static_cast<uint16_t>(width), static_cast<uint16_t>(height)), "big.jpg");
+      ADD_FAILURE() << width << " x " << height << " decoded";
+    } catch (const TLimitError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with("big.jpg: ")) << message;
+      EXPECT_NE(message.find(std::to_string(kMaxImagePixels) + " pixels"), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
