@@ -27,7 +27,7 @@ struct TRun {
 
 // Runs the command line with a conversion that logs one line per file and
 // fails as failures says (a file name mapped to what it throws).
-TRun Run(const Args& args, const std::function<void(const std::string&)>& failures = {}) {
+TRun RunWithStandIn(const Args& args, const std::function<void(const std::string&)>& failures = {}) {
   TRun run;
   std::ostringstream out, err;
   run.Status = RunCli(args, out, err, [&](const std::string& file, TConversionHost& host) {
@@ -42,7 +42,7 @@ TRun Run(const Args& args, const std::function<void(const std::string&)>& failur
 }
 
 TEST(RunCliTest, ConvertsEveryFileInOrderAndSucceeds) {
-  const TRun run = Run({"a.png", "b.bmp"});
+  const TRun run = RunWithStandIn({"a.png", "b.bmp"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Converted, (Args{"a.png", "b.bmp"}));
   EXPECT_EQ(run.Out, "converted a.png\nconverted b.bmp\n");
@@ -50,7 +50,7 @@ TEST(RunCliTest, ConvertsEveryFileInOrderAndSucceeds) {
 }
 
 TEST(RunCliTest, GoesOnAfterAFailureAndEndsWithStatusOne) {
-  const TRun run = Run({"a.png", "b.png", "c.png"}, [](const std::string& file) {
+  const TRun run = RunWithStandIn({"a.png", "b.png", "c.png"}, [](const std::string& file) {
     if (file == "a.png") throw TDecodeError("a.png: not a PNG file (bad signature)");
     if (file == "b.png") throw std::bad_alloc();
   });
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Colors4, Sierra, Grayscale, Gif}}));
 
 TEST(RunCliTest, HelpGoesToStandardOutput) {
-  const TRun run = Run({"--help"});
+  const TRun run = RunWithStandIn({"--help"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_TRUE(run.Out.starts_with("Usage: korvane-cli ")) << run.Out;
   EXPECT_NE(run.Out.find("--dither"), std::string::npos);
@@ -128,13 +128,13 @@ TEST(RunCliTest, HelpGoesToStandardOutput) {
 }
 
 TEST(RunCliTest, VersionShowsNameVersionAndCopyright) {
-  const TRun run = Run({"--version"});
+  const TRun run = RunWithStandIn({"--version"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, std::string(kFileDescription) + " " + kProductVersion + "\n" + kLegalCopyright + "\n");
 }
 
 TEST(RunCliTest, AUsageErrorConvertsNothingAndShowsTheUsage) {
-  const TRun run = Run({"--colors", "3", "a.png"});
+  const TRun run = RunWithStandIn({"--colors", "3", "a.png"});
   EXPECT_EQ(run.Status, 2);
   EXPECT_TRUE(run.Converted.empty());
   EXPECT_EQ(run.Out, "");

@@ -123,7 +123,7 @@ TEST_F(FailedInputTest, AFailureDuringTheReductionPassesThroughUnchanged) {
   test::WriteFourColorBmp(input);
   host.OnProcessMessages = [](TFakeHost&) { throw std::bad_alloc(); };
   EXPECT_THROW(ConvertImage(input, host), std::bad_alloc);
-  EXPECT_EQ(host.Lines, std::vector<std::string>{"Input: " + input});
+  EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + input, "15 Pixels / 4 Colors"}));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.bmp"});
 }
 

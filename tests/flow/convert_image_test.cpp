@@ -215,7 +215,9 @@ TEST_P(ReducedInputTest, WritesTheEnginesResult) {
     for (int x = 0; x < expected.Width(); ++x) {
       ASSERT_EQ(png.IndexAt(x, y), test::IndexOf(expected, x, y)) << x << "," << y;
     }
-    if (c.ExpectedBits == 4) EXPECT_EQ(png.Rows[y].back() & 0x0F, 0) << "row " << y;
+    if (c.ExpectedBits == 4) {
+      EXPECT_EQ(png.Rows[y].back() & 0x0F, 0) << "row " << y;
+    }
   }
 }
 

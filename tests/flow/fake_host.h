@@ -32,7 +32,7 @@ class TFakeHost : public TConversionHost {
     Events.push_back(line);
   }
   bool IsChecked(TSettingItem item) override {
-    Events.push_back("?" + ItemName(item));
+    Events.push_back(std::string(1, '?').append(ItemName(item)));
     return Checked.count(item) > 0;
   }
   TBitmap ReadClipboardBitmap() override {

@@ -1,5 +1,7 @@
 #include "flow_fixtures.h"
 
+#include <algorithm>
+
 namespace korvane::test {
 
 void WriteFourColorBmp(const std::string& fileName) {
@@ -7,9 +9,11 @@ void WriteFourColorBmp(const std::string& fileName) {
 }
 
 void WriteGradientBmp(const std::string& fileName) {
-  WriteBmp24(fileName, 16, 8, [](int x, int y) {
-    return TRgb{static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 32),
-                static_cast<uint8_t>(255 - x * 8 - y * 12)};
+  WriteBmp24(fileName, 24, 16, [](int x, int y) {
+    // A little fixed noise on the gradients leaves errors for a dither to spread.
+    const int noise = (x * 37 + y * 61) % 17 - 8;
+    const auto channel = [noise](int v) { return static_cast<uint8_t>(std::clamp(v + noise, 0, 255)); };
+    return TRgb{channel(x * 10), channel(y * 15), channel(255 - x * 5 - y * 7)};
   });
 }
 

@@ -17,7 +17,7 @@ inline constexpr int kFourColorWidth = 5;
 inline constexpr int kFourColorHeight = 3;
 void WriteFourColorBmp(const std::string& fileName);
 
-// A 16 x 8 image of smooth gradients, where the dither mode and the color
+// A 24 x 16 image of noisy gradients, where the dither mode and the color
 // count each change the result.
 void WriteGradientBmp(const std::string& fileName);
 
