@@ -1,0 +1,177 @@
+// The entry point: which decoder a name chooses, what is logged and when,
+// and what an unreadable file or an empty clipboard does.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "errors.h"
+#include "extension_key.h"
+#include "intake_test_support.h"
+#include "load_input_image.h"
+
+namespace korvane::test {
+namespace {
+
+struct TKeyCase {
+  const char* Name;
+  const char* Key;
+};
+
+TEST(ExtensionKey, IsTheLowerCasedTailAfterTheLastDotOfTheFilePart) {
+  const TKeyCase cases[] = {
+      {"photo.PNG", "png"},
+      {"/pics/photo.Jpeg", "jpeg"},
+      {"/pics.old/photo", ""},
+      {"archive.bmp.txt", "txt"},
+      {"photo.", ""},
+      {"", ""},
+      {"photo", ""},
+      {".bmp", "bmp"},
+      {"photo.jpe", "jpe"},
+      {"/a.b/c.d/photo.GIF", "gif"},
+      // Only A-Z are lower-cased; other bytes, such as UTF-8 letters, stay.
+      {"photo.\xC3\x84PNG", "\xC3\x84png"},
+#ifdef _WIN32
+      {"C:\\pics.old\\photo", ""},
+      {"C:photo.BMP", "bmp"},
+      {"C:archive.", ""},
+#else
+      // Backslash and colon are ordinary characters of a Linux file name.
+      {"pics.old\\photo", "old\\photo"},
+      {"c:photo.BMP", "bmp"},
+#endif
+  };
+  for (const TKeyCase& c : cases) EXPECT_EQ(ExtensionKey(c.Name), c.Key) << c.Name;
+}
+
+class LoadInputImageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("korvane-intake-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Copies a test data file into the temporary folder under a new name.
+  std::string Place(std::string_view testData, const std::string& name) {
+    const std::filesystem::path path = dir_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::copy_file(TestDataPath(testData), path);
+    return path.string();
+  }
+
+  std::filesystem::path dir_;
+  TRecordingHost host_;
+};
+
+TEST_F(LoadInputImageTest, UpperCaseExtensionsChooseTheirDecoder) {
+  for (const auto& [data, name, format] :
+       {std::tuple{"pngsuite/basn3p08.png", "photo.PNG", TPixelFormat::pf8bit},
+        std::tuple{"jpeg/rgb.jpg", "photo.JPG", TPixelFormat::pf24bit},
+        std::tuple{"jpeg/jpg-gray.jpg", "photo.JpEg", TPixelFormat::pf8bit},
+        std::tuple{"bmpsuite/g/rgb16.bmp", "photo.Bmp", TPixelFormat::pf15bit}}) {
+    const std::string path = Place(data, name);
+    host_.Lines.clear();
+    const TBitmap image = LoadInputImage(path, host_);
+    EXPECT_EQ(image.PixelFormat(), format) << name;
+    EXPECT_EQ(host_.Lines, std::vector<std::string>{"Input: " + path});
+  }
+}
+
+// Names without a decoder key are not even opened: none of these files
+// exists, and still each gives an empty image and its log line.
+TEST_F(LoadInputImageTest, NamesWithoutADecoderKeyReadNothing) {
+  for (const char* name :
+       {"pics.old/photo", "archive.bmp.txt", "photo.", "photo.jpe", "photo.gif", "photo.tif"}) {
+    const std::string path = (dir_ / name).string();
+    host_.Lines.clear();
+    const TBitmap image = LoadInputImage(path, host_);
+    EXPECT_TRUE(image.Empty()) << name;
+    EXPECT_EQ(image.PixelFormat(), TPixelFormat::pfDevice) << name;
+    EXPECT_EQ(host_.Lines, std::vector<std::string>{"Input: " + path});
+  }
+}
+
+TEST_F(LoadInputImageTest, ContentOfAnotherFormatIsNotRecognisedByItsBytes) {
+  // A BMP file under a .txt name is skipped like any .txt file.
+  const std::string skipped = Place("bmpsuite/g/pal8.bmp", "archive.bmp.txt");
+  EXPECT_TRUE(LoadInputImage(skipped, host_).Empty());
+
+  // A JPEG file named .png fails in the PNG decoder, with no log line.
+  host_.Lines.clear();
+  const std::string path = Place("jpeg/rgb.jpg", "photo.png");
+  try {
+    LoadInputImage(path, host_);
+    FAIL() << "decoded";
+  } catch (const TDecodeError& e) {
+    EXPECT_EQ(std::string(e.what()), path + ": not a PNG file (bad signature)");
+  }
+  EXPECT_TRUE(host_.Lines.empty());
+}
+
+TEST_F(LoadInputImageTest, UnreadableFilesFailNamingTheFileAndTheReason) {
+  const std::string missing = (dir_ / "missing.png").string();
+  const std::string directory = (dir_ / "folder.jpg").string();
+  std::filesystem::create_directory(directory);
+  for (const auto& [path, reason] :
+       {std::pair{missing, "No such file or directory"}, std::pair{directory, "Is a directory"}}) {
+    try {
+      LoadInputImage(path, host_);
+      ADD_FAILURE() << path << " was read";
+    } catch (const TFileError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with(path + ": ")) << message;
+      EXPECT_NE(message.find(reason), std::string::npos) << message;
+    }
+  }
+  EXPECT_TRUE(host_.Lines.empty());
+}
+
+TEST_F(LoadInputImageTest, FileWithoutReadPermissionFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  const std::string path = Place("bmpsuite/g/pal8.bmp", "locked.bmp");
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  EXPECT_THROW(LoadInputImage(path, host_), TFileError);
+  EXPECT_TRUE(host_.Lines.empty());
+}
+
+TEST_F(LoadInputImageTest, TheClipboardIsReadForAnEmptyName) {
+  TBitmap clip(3, 2, TPixelFormat::pf24bit);
+  clip.ScanLine(1)[2] = 77;
+  host_.Clipboard = &clip;
+  const TBitmap image = LoadInputImage("", host_);
+  EXPECT_EQ(host_.ClipboardReads, 1);
+  EXPECT_EQ(image.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(image.ScanLine(1)[2], 77);
+  EXPECT_EQ(host_.Lines, std::vector<std::string>{"Input: <ClipBoard>"});
+}
+
+TEST_F(LoadInputImageTest, AnEmptyClipboardFailsWithoutALogLine) {
+  EXPECT_THROW(LoadInputImage("", host_), TClipboardError);
+  EXPECT_TRUE(host_.Lines.empty());
+}
+
+// A sparse file: its size is refused before a byte of it is read.
+TEST_F(LoadInputImageTest, FilesAboveTheSizeLimitAreRefusedUnread) {
+  const std::filesystem::path path = dir_ / "huge.png";
+  { std::ofstream create(path); }
+  std::filesystem::resize_file(path, (uint64_t{2} << 30) + 1);
+  try {
+    LoadInputImage(path.string(), host_);
+    FAIL() << "read";
+  } catch (const TFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("2 GiB"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
