@@ -110,11 +110,7 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
   width_ = width;
   height_ = height;
   stride_ = static_cast<std::size_t>(stride);
-  if (bytes > 0) {
-    // calloc hands out fresh zero pages for large blocks without touching them.
-    pixels_.reset(static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1)));
-    if (!pixels_) throw std::bad_alloc();
-  }
+  pixels_ = TLargeBlock(static_cast<std::size_t>(bytes));
 }
 
 TBitmap TBitmap::Clone() const {
@@ -147,7 +143,18 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   out.transparent_ = transparent_;
   out.transparentColor_ = transparentColor_;
 
-  if (format == TPixelFormat::pf24bit || format == TPixelFormat::pf32bit) {
+  if (format == TPixelFormat::pf32bit && format_ == TPixelFormat::pf24bit) {
+    // The common road from a decoder to the engine, worth a loop of its own.
+    for (int y = 0; y < height_; ++y) {
+      const uint8_t* s = ScanLine(y);
+      uint8_t* d = out.ScanLine(y);
+      for (int x = 0; x < width_; ++x) {
+        d[4 * x] = s[3 * x];
+        d[4 * x + 1] = s[3 * x + 1];
+        d[4 * x + 2] = s[3 * x + 2];
+      }
+    }
+  } else if (format == TPixelFormat::pf24bit || format == TPixelFormat::pf32bit) {
     const int outBytes = format == TPixelFormat::pf24bit ? 3 : 4;
     for (int y = 0; y < height_; ++y) {
       const uint8_t* s = ScanLine(y);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "large_block.h"
+
 namespace korvane {
 
 enum class TPixelFormat {
@@ -92,10 +94,7 @@ class TBitmap {
   void Assign(TBitmap&& other) noexcept { *this = std::move(other); }
 
  private:
-  struct FreeDeleter {
-    void operator()(uint8_t* p) const noexcept { std::free(p); }
-  };
-  using PixelBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
+  using PixelBuffer = TLargeBlock;
 
   int width_ = 0;
   int height_ = 0;

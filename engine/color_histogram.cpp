@@ -1,25 +1,14 @@
 #include "color_histogram.h"
 
 #include <cstring>
-#include <new>
 
 namespace korvane {
 
-namespace {
-
-template <typename T>
-T* ZeroFilled(std::size_t count) {
-  // calloc hands out fresh zero pages for large blocks without touching them,
-  // so the cost of zeroing is paid only for the pages the image reaches.
-  void* p = std::calloc(count, sizeof(T));
-  if (!p) throw std::bad_alloc();
-  return static_cast<T*>(p);
-}
-
-}  // namespace
-
 TColorHistogram::TColorHistogram()
-    : counters_(ZeroFilled<int32_t>(kCells)), occupied_(ZeroFilled<uint64_t>(kCells / 64)) {}
+    : counterBlock_(kCells * sizeof(int32_t)),
+      occupiedBlock_(kCells / 8),
+      counters_(reinterpret_cast<int32_t*>(counterBlock_.get())),
+      occupied_(reinterpret_cast<uint64_t*>(occupiedBlock_.get())) {}
 
 int CountColors(const TBitmap& bitmap, TColorHistogram& histogram) {
   int distinct = 0;

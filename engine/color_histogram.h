@@ -5,10 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "bitmap.h"
+#include "large_block.h"
 
 namespace korvane {
 
@@ -30,13 +29,13 @@ class TColorHistogram {
   // Zero-filled; throws std::bad_alloc when the 64 MiB cannot be had.
   TColorHistogram();
 
-  int32_t operator[](uint32_t index) const { return counters_.get()[index]; }
+  int32_t operator[](uint32_t index) const { return counters_[index]; }
 
   // Counts one pixel of the color at index; true when the color is new.
   bool Add(uint32_t index) {
-    int32_t& counter = counters_.get()[index];
+    int32_t& counter = counters_[index];
     const bool fresh = counter == 0;
-    if (fresh) occupied_.get()[index >> 6] |= uint64_t{1} << (index & 63);
+    if (fresh) occupied_[index >> 6] |= uint64_t{1} << (index & 63);
     ++counter;
     return fresh;
   }
@@ -44,14 +43,13 @@ class TColorHistogram {
   // One bit per color, set when its counter is non-zero, 64 colors a word in
   // histogram order. Scanning these 2 MiB instead of the 64 MiB of counters
   // lets the box measurement and the color collection skip empty space.
-  const uint64_t* Occupied() const { return occupied_.get(); }
+  const uint64_t* Occupied() const { return occupied_; }
 
  private:
-  struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
-  };
-  std::unique_ptr<int32_t, FreeDeleter> counters_;
-  std::unique_ptr<uint64_t, FreeDeleter> occupied_;
+  TLargeBlock counterBlock_;
+  TLargeBlock occupiedBlock_;
+  int32_t* counters_;
+  uint64_t* occupied_;
 };
 
 // Fills the (all-zero) histogram from a 32-bit image and returns the number of

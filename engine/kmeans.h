@@ -4,6 +4,7 @@
 // colors assigned to it. Entries from N on are never moved.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,16 @@ struct TDistinctColor {
   int32_t Count;   // its pixels
 };
 
+// The distinct colors grouped by search cell, so that a pass answers all
+// colors of a cell against the cell's candidate list in one go. Within a
+// cell they follow ascending histogram index. Which color is added to a
+// cluster first cannot matter: the sums are exact integers.
+struct TDistinctColors {
+  std::vector<TDistinctColor> Colors;
+  // Colors of cell c are Colors[CellStart[c]] .. Colors[CellStart[c + 1] - 1].
+  std::array<int32_t, TSearchState::kCells + 1> CellStart{};
+};
+
 // The sums are whole numbers far below 2^53, so 64-bit integers hold exactly
 // the values that Doubles would, and their order of addition cannot matter.
 struct TClusterSum {
@@ -25,12 +36,11 @@ struct TClusterSum {
   uint32_t Count;
 };
 
-// Every color whose counter is non-zero, in ascending histogram index.
-std::vector<TDistinctColor> CollectDistinctColors(const TColorHistogram& histogram,
-                                                  int distinctCount);
+// Every color whose counter is non-zero, with its count.
+TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int distinctCount);
 
 // One assignment and one update of palette entries 0 .. colorCount - 1.
-void KMeansPass(const std::vector<TDistinctColor>& colors, TPalette& palette, int colorCount,
+void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount,
                 std::vector<TClusterSum>& clusters, TSearchState& search);
 
 // Runs the given number of passes (none for 0 or less) over the image's

@@ -1,5 +1,6 @@
 #include "nearest_search.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace korvane {
@@ -7,6 +8,17 @@ namespace korvane {
 namespace {
 
 constexpr int32_t kFarthest = std::numeric_limits<int32_t>::max();
+constexpr int kLanes = 8;
+// Colors answered together; small enough for their working arrays to stay
+// in the first-level cache.
+constexpr int kBatch = 256;
+
+// Padding candidates sit so far out on channel 0 that their distance,
+// 107 x 800^2 at least, exceeds every real one (at most 1022 x 255^2) and
+// still fits in 32 bits: they can never be the nearest.
+constexpr int32_t kPadChannel0 = 1055;
+
+int PaddedLength(int length) { return (length + kLanes - 1) / kLanes * kLanes; }
 
 // Distance from value v to the farthest and to the nearest value of the
 // cell interval lo..lo+15 on one channel.
@@ -24,13 +36,65 @@ int NearDistance(int v, int lo) {
   return 0;
 }
 
+// The position of the first candidate at the smallest distance. Every
+// distance is computed (no early exit on channel 0), which gives the same
+// answer as the pruned scan and lets the compiler use vector lanes; the
+// first position at the minimum is the lowest palette index among equals
+// because the list is ascending.
+__attribute__((target_clones("avx2", "default")))
+int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k2) {
+  const int32_t* c0 = candidates;
+  const int32_t* c1 = c0 + padded;
+  const int32_t* c2 = c1 + padded;
+  int32_t distances[256];
+  int32_t best = kFarthest;
+  for (int p = 0; p < padded; ++p) {
+    const int32_t d0 = k0 - c0[p], d1 = k1 - c1[p], d2 = k2 - c2[p];
+    const int32_t d = ChannelWeights[0] * d0 * d0 + ChannelWeights[1] * d1 * d1 +
+                      ChannelWeights[2] * d2 * d2;
+    distances[p] = d;
+    best = std::min(best, d);
+  }
+  int p = 0;
+  while (distances[p] != best) ++p;
+  return p;
+}
+
+// Nearest candidate of each of n colors: candidates in the outer loop, in
+// ascending index order, colors in the inner one, where the compiler spreads
+// them over vector lanes. Only a strictly smaller distance replaces the
+// best, so the lowest index wins among equals, as in the scan over the list.
+__attribute__((target_clones("avx2", "default")))
+void NearestOfMany(const int32_t* candidates, int count, int padded, const int32_t* k0,
+                   const int32_t* k1, const int32_t* k2, int n, int32_t* nearest) {
+  int32_t best[kBatch];
+  for (int i = 0; i < n; ++i) {
+    best[i] = kFarthest;
+    nearest[i] = 0;
+  }
+  const int32_t* indices = candidates + 3 * padded;
+  for (int p = 0; p < count; ++p) {
+    const int32_t e0 = candidates[p], e1 = candidates[padded + p], e2 = candidates[2 * padded + p];
+    const int32_t index = indices[p];
+    for (int i = 0; i < n; ++i) {
+      const int32_t d0 = k0[i] - e0, d1 = k1[i] - e1, d2 = k2[i] - e2;
+      const int32_t d = ChannelWeights[0] * d0 * d0 + ChannelWeights[1] * d1 * d1 +
+                        ChannelWeights[2] * d2 * d2;
+      const bool closer = d < best[i];
+      best[i] = closer ? d : best[i];
+      nearest[i] = closer ? index : nearest[i];
+    }
+  }
+}
+
 }  // namespace
 
 void ClearIndexLists(TSearchState& state) {
-  for (TPaletteIndexList& list : state.IndexLists) TPaletteIndexList().swap(list);
+  state.Cells.fill(TCandidateSpan{});
+  state.Pool.clear();
 }
 
-void ClearColorCache(TSearchState& state) { state.ColorCache.fill(TCacheSlot{}); }
+void ClearColorCache(TSearchState& state) { state.Answered.fill(0); }
 
 void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1, int i2) {
   const int lo0 = 16 * i0, lo1 = 16 * i1, lo2 = 16 * i2;
@@ -52,7 +116,8 @@ void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1
 
   // An entry whose nearest point of the cell lies exactly at bound may still
   // tie for nearest there, so only entries strictly beyond it are dropped.
-  TPaletteIndexList& list = state.IndexLists[i0 * 256 + i1 * 16 + i2];
+  int32_t chosen[256];
+  int count = 0;
   for (int i = 0; i < length; ++i) {
     const uint32_t e = palette[i];
     const int n0 = NearDistance(Channel(e, 0), lo0);
@@ -62,46 +127,73 @@ void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1
     const int n2 = NearDistance(Channel(e, 2), lo2);
     t += ChannelWeights[1] * n1 * n1 + ChannelWeights[2] * n2 * n2;
     if (t > bound) continue;
-    list.push_back(i);
+    chosen[count++] = i;
   }
+
+  const int padded = PaddedLength(count);
+  const std::size_t start = state.Pool.size();
+  state.Pool.resize(start + 4 * static_cast<std::size_t>(padded));
+  int32_t* block = state.Pool.data() + start;
+  for (int p = 0; p < padded; ++p) {
+    const bool real = p < count;
+    const uint32_t e = real ? palette[chosen[p]] : 0;
+    block[p] = real ? Channel(e, 0) : kPadChannel0;
+    block[padded + p] = Channel(e, 1);
+    block[2 * padded + p] = Channel(e, 2);
+    block[3 * padded + p] = real ? chosen[p] : chosen[count - 1];
+  }
+  state.Cells[i0 * 256 + i1 * 16 + i2] = {static_cast<int32_t>(start), count};
+}
+
+TPaletteIndexList IndexList(const TSearchState& state, int cell) {
+  const TCandidateSpan span = state.Cells[cell];
+  const int32_t* indices = state.Pool.data() + span.Start + 3 * PaddedLength(span.Length);
+  return TPaletteIndexList(indices, indices + span.Length);
 }
 
 int FindNearestIndex(TSearchState& state, uint32_t key, const TPalette& palette) {
-  const int k0 = Channel(key, 0), k1 = Channel(key, 1), k2 = Channel(key, 2);
-  const int i0 = k0 >> 4, i1 = k1 >> 4, i2 = k2 >> 4;
-  TPaletteIndexList& list = state.IndexLists[i0 * 256 + i1 * 16 + i2];
-  if (list.empty()) BuildIndexList(state, palette, i0, i1, i2);
-
-  // The list is in ascending index order and only a strictly smaller
-  // distance replaces the best, so the lowest index wins among equals.
-  int32_t best = kFarthest;
-  std::size_t bestPos = 0;
-  for (std::size_t p = 0; p < list.size(); ++p) {
-    const uint32_t e = palette[list[p]];
-    const int d0 = k0 - Channel(e, 0);
-    int32_t d = ChannelWeights[0] * d0 * d0;
-    if (d > best) continue;
-    const int d1 = k1 - Channel(e, 1), d2 = k2 - Channel(e, 2);
-    d += ChannelWeights[1] * d1 * d1 + ChannelWeights[2] * d2 * d2;
-    if (d < best) {
-      best = d;
-      bestPos = p;
-    }
-  }
-  return list[bestPos];
+  const int cell = CellOf(key);
+  if (state.Cells[cell].Length == 0) BuildIndexList(state, palette, cell >> 8, cell >> 4 & 15, cell & 15);
+  const TCandidateSpan span = state.Cells[cell];
+  const int padded = PaddedLength(span.Length);
+  const int32_t* candidates = state.Pool.data() + span.Start;
+  const int p = NearestPosition(candidates, padded, Channel(key, 0), Channel(key, 1),
+                                Channel(key, 2));
+  return candidates[3 * padded + p];
 }
 
-int CachedNearestIndex(TSearchState& state, uint32_t pixel, const TPalette& palette) {
-  const uint32_t slotNumber = (pixel & 0xFu) | (pixel >> 4 & 0xF0u) | (pixel >> 8 & 0xF00u);
-  TCacheSlot& slot = state.ColorCache[slotNumber];
-  // The whole value is the key, fourth byte included: the mapping hands over
-  // the source's fourth byte untouched, and two values that differ there
-  // simply take turns in the slot.
-  if (slot.Index >= 0 && slot.Key == pixel) return slot.Index;
-  const int index = FindNearestIndex(state, pixel, palette);
-  slot.Key = pixel;
-  slot.Index = index;
-  return index;
+}  // namespace korvane
+
+namespace korvane {
+
+void NearestForColors(const TSearchState& state, int cell, const int32_t* k0, const int32_t* k1,
+                      const int32_t* k2, int n, int32_t* nearest) {
+  const TCandidateSpan span = state.Cells[cell];
+  const int32_t* candidates = state.Pool.data() + span.Start;
+  for (int first = 0; first < n; first += kBatch) {
+    const int size = std::min(kBatch, n - first);
+    NearestOfMany(candidates, span.Length, PaddedLength(span.Length), k0 + first, k1 + first,
+                  k2 + first, size, nearest + first);
+  }
+}
+
+void AnswerCell(TSearchState& state, const TPalette& palette, int cell) {
+  if (!state.Answers) state.Answers = TLargeBlock(std::size_t{1} << 24);
+  const int i0 = cell >> 8, i1 = cell >> 4 & 15, i2 = cell & 15;
+  if (state.Cells[cell].Length == 0) BuildIndexList(state, palette, i0, i1, i2);
+  // One plane of channel 2 at a time: 256 colors.
+  int32_t k0[256], k1[256], k2[256], nearest[256];
+  uint8_t* answers = state.Answers.get();
+  for (int c2 = 16 * i2; c2 < 16 * i2 + 16; ++c2) {
+    for (int j = 0; j < 256; ++j) {
+      k0[j] = 16 * i0 + (j & 15);
+      k1[j] = 16 * i1 + (j >> 4);
+      k2[j] = c2;
+    }
+    NearestForColors(state, cell, k0, k1, k2, 256, nearest);
+    for (int j = 0; j < 256; ++j) answers[AnswerPosition(MakeColor(k0[j], k1[j], c2))] = static_cast<uint8_t>(nearest[j]);
+  }
+  state.Answered[cell] = 1;
 }
 
 }  // namespace korvane

@@ -66,7 +66,9 @@ TEST(KMeans, ZeroPassesChangeNothing) {
 
 TEST(KMeans, LeavesTheCandidateListsEmpty) {
   TRefinement r({Px(10, 10, 10), Px(90, 20, 20)}, Sixteen({Px(15, 15, 15)}, 0), 16, 2);
-  for (const auto& list : r.search->IndexLists) EXPECT_TRUE(list.empty());
+  for (int cell = 0; cell < TSearchState::kCells; ++cell) {
+    EXPECT_TRUE(IndexList(*r.search, cell).empty());
+  }
 }
 
 TEST(KMeans, RefinedPaletteIsNotSortedAgain) {
@@ -78,15 +80,25 @@ TEST(KMeans, RefinedPaletteIsNotSortedAgain) {
   EXPECT_GT(r.palette[0], r.palette[1]);
 }
 
-TEST(CollectDistinctColors, AscendingHistogramIndexWithCounts) {
+TEST(CollectDistinctColors, GroupsByCellWithCounts) {
   TColorHistogram histogram;
-  CountColors(MakeImage(4, 1, {Px(0, 0, 9), Px(1, 0, 0), Px(0, 3, 0), Px(0, 0, 9)}), histogram);
-  const auto colors = CollectDistinctColors(histogram, 3);
-  ASSERT_EQ(colors.size(), 3u);
-  EXPECT_EQ(colors[0].Color, Px(0, 0, 9));
-  EXPECT_EQ(colors[0].Count, 2);
-  EXPECT_EQ(colors[1].Color, Px(0, 3, 0));
-  EXPECT_EQ(colors[2].Color, Px(1, 0, 0));
+  CountColors(MakeImage(5, 1, {Px(0, 0, 9), Px(16, 0, 0), Px(0, 3, 0), Px(0, 0, 9), Px(0, 0, 17)}),
+              histogram);
+  const TDistinctColors colors = CollectDistinctColors(histogram, 4);
+  ASSERT_EQ(colors.Colors.size(), 4u);
+  // Cell 0 holds (0, 0, 9) and (0, 3, 0) in histogram order; (0, 0, 17) is
+  // in cell 1 and (16, 0, 0) in cell 256.
+  EXPECT_EQ(colors.Colors[0].Color, Px(0, 0, 9));
+  EXPECT_EQ(colors.Colors[0].Count, 2);
+  EXPECT_EQ(colors.Colors[1].Color, Px(0, 3, 0));
+  EXPECT_EQ(colors.Colors[2].Color, Px(0, 0, 17));
+  EXPECT_EQ(colors.Colors[3].Color, Px(16, 0, 0));
+  EXPECT_EQ(colors.CellStart[0], 0);
+  EXPECT_EQ(colors.CellStart[1], 2);
+  EXPECT_EQ(colors.CellStart[2], 3);
+  EXPECT_EQ(colors.CellStart[256], 3);
+  EXPECT_EQ(colors.CellStart[257], 4);
+  EXPECT_EQ(colors.CellStart[4096], 4);
 }
 
 }  // namespace

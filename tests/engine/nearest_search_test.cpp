@@ -49,9 +49,15 @@ TEST(FindNearestIndex, EqualsAFullScanOnRandomPalettes) {
     ClearColorCache(*state);
     for (int k = 0; k < 1500; ++k) {
       const uint32_t color = static_cast<uint32_t>(rng());
-      const int expected = FullScan(color, palette);
-      ASSERT_EQ(FindNearestIndex(*state, color, palette), expected) << "trial " << trial;
-      ASSERT_EQ(CachedNearestIndex(*state, color, palette), expected) << "trial " << trial;
+      ASSERT_EQ(FindNearestIndex(*state, color, palette), FullScan(color, palette))
+          << "trial " << trial;
+    }
+    // The cache answers whole cells; a few cells keep the test quick.
+    const uint32_t near = static_cast<uint32_t>(rng());
+    for (int k = 0; k < 300; ++k) {
+      const uint32_t color = near ^ (static_cast<uint32_t>(rng()) & 0x1F1F1F1Fu);
+      ASSERT_EQ(CachedNearestIndex(*state, color, palette), FullScan(color, palette))
+          << "trial " << trial;
     }
   }
 }
@@ -106,7 +112,7 @@ TEST(BuildIndexList, ListIsAscendingAndNeverEmpty) {
   auto state = std::make_unique<TSearchState>();
   for (int cell = 0; cell < TSearchState::kCells; cell += 37) {
     BuildIndexList(*state, palette, cell >> 8, cell >> 4 & 15, cell & 15);
-    const TPaletteIndexList& list = state->IndexLists[cell];
+    const TPaletteIndexList list = IndexList(*state, cell);
     ASSERT_FALSE(list.empty());
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
     EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
@@ -119,29 +125,48 @@ TEST(ClearIndexLists, EmptiesEveryList) {
   FindNearestIndex(*state, Px(0, 0, 0), palette);
   FindNearestIndex(*state, Px(255, 255, 255), palette);
   ClearIndexLists(*state);
-  for (const auto& list : state->IndexLists) EXPECT_TRUE(list.empty());
+  for (int cell = 0; cell < TSearchState::kCells; ++cell) {
+    EXPECT_TRUE(IndexList(*state, cell).empty());
+  }
 }
 
-TEST(CachedNearestIndex, EmptiedCacheAnswersNoLookup) {
-  // Entry 1 is nearest to 0; a slot left holding key 0 and index 0 must not
-  // answer once the cache has been emptied.
-  const TPalette palette = {Px(90, 90, 90), Px(0, 0, 0)};
+TEST(CachedNearestIndex, EmptiedCacheAnswersForTheNewPalette) {
+  TPalette palette = {Px(90, 90, 90), Px(0, 0, 0)};
   auto state = std::make_unique<TSearchState>();
-  for (auto& slot : state->ColorCache) slot = {0, 0};
   ClearColorCache(*state);
-  EXPECT_EQ(CachedNearestIndex(*state, 0, palette), 1);
+  EXPECT_EQ(CachedNearestIndex(*state, Px(1, 1, 1), palette), 1);
+  palette = {Px(0, 0, 0), Px(90, 90, 90)};
+  ClearIndexLists(*state);
+  ClearColorCache(*state);
+  EXPECT_EQ(CachedNearestIndex(*state, Px(1, 1, 1), palette), 0);
 }
 
-TEST(CachedNearestIndex, FourthByteIsPartOfTheKey) {
-  const TPalette palette = {Px(90, 90, 90), Px(10, 20, 30)};
+TEST(CachedNearestIndex, FourthByteNeverChangesTheAnswer) {
+  std::mt19937 rng(77);
+  const TPalette palette = RandomPalette(rng, 5);
   auto state = std::make_unique<TSearchState>();
   ClearColorCache(*state);
-  const uint32_t a = Px(11, 21, 31, 0), b = Px(11, 21, 31, 200);
-  EXPECT_EQ(CachedNearestIndex(*state, a, palette), 1);
-  EXPECT_EQ(CachedNearestIndex(*state, b, palette), 1);
-  const TCacheSlot& slot = state->ColorCache[11 % 16 + 16 * (21 % 16) + 256 * (31 % 16)];
-  EXPECT_EQ(slot.Key, b);
-  EXPECT_EQ(slot.Index, 1);
+  for (int k = 0; k < 2000; ++k) {
+    const uint32_t color = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+    const int expected = FullScan(color, palette);
+    ASSERT_EQ(CachedNearestIndex(*state, color | 0xAB000000u, palette), expected);
+    ASSERT_EQ(CachedNearestIndex(*state, color, palette), expected);
+  }
+}
+
+TEST(AnswerCell, AnswersEveryColorOfTheCell) {
+  std::mt19937 rng(31);
+  for (int trial = 0; trial < 6; ++trial) {
+    const TPalette palette = RandomPalette(rng, trial);
+    auto state = std::make_unique<TSearchState>();
+    const int cell = std::uniform_int_distribution<int>(0, 4095)(rng);
+    AnswerCell(*state, palette, cell);
+    for (int v = 0; v < 4096; ++v) {
+      const uint32_t key = MakeColor(16 * (cell >> 8) + (v >> 8), 16 * (cell >> 4 & 15) + (v >> 4 & 15),
+                                     16 * (cell & 15) + (v & 15));
+      ASSERT_EQ(CachedNearestIndex(*state, key, palette), FullScan(key, palette)) << trial;
+    }
+  }
 }
 
 }  // namespace

@@ -131,11 +131,13 @@ TEST_P(EveryRoutine, PaletteColorsMapExactly) {
             (std::vector<uint8_t>{0, 1, 3, 2, 0, 2}));
 }
 
-TEST_P(EveryRoutine, FourthByteReachesTheCacheKey) {
-  const TMapped m = Map(GetParam(), 1, 1, {Px(5, 6, 7, 0xAB)}, Sixteen({Px(5, 6, 7)}));
-  const TCacheSlot& slot = m.search->ColorCache[5 + 16 * 6 + 256 * 7];
-  EXPECT_EQ(slot.Key, Px(5, 6, 7, 0xAB));
-  EXPECT_EQ(slot.Index, 0);
+TEST_P(EveryRoutine, FourthByteNeverChangesTheResult) {
+  const TBitmap image = test::PhotoLikeImage(23, 9, 5);
+  std::vector<uint32_t> cleared = test::PixelsOf(image);
+  for (uint32_t& p : cleared) p &= 0xFFFFFF;
+  const TPalette palette = Sixteen({Px(40, 180, 90), Px(100, 60, 120), Px(200, 100, 120)});
+  EXPECT_EQ(Map(GetParam(), 23, 9, test::PixelsOf(image), palette).indices,
+            Map(GetParam(), 23, 9, cleared, palette).indices);
 }
 
 TEST_P(EveryRoutine, ProcessesMessagesForRowsWithoutPixels) {
