@@ -153,6 +153,10 @@ int Run(int width, int height) {
   const TTiming gifTime = Median([&] { gif = EncodeGif(image); });
   Report("EncodePng (whole file)", pngTime, png.size(), raw);
   Report("EncodeGif (whole file)", gifTime, gif.size(), raw);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory %.1f MiB (the image itself %.1f MiB)\n",
+              usage.ru_maxrss / 1024.0, image.Stride() * double(height) / (1 << 20));
   return same ? 0 : 1;
 }
 
