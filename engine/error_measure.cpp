@@ -2,14 +2,28 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace korvane {
+
+namespace {
+
+// Most pixels lie close to their entry, so the roots of the small sums of
+// squares are taken once each and looked up; they are the very values sqrtl
+// gives. The running sum still grows pixel by pixel in the same order, as
+// extended-precision addition is not associative.
+constexpr int32_t kTabulated = 4096;
+
+}  // namespace
 
 long double AverageError(const TBitmap& source, const TBitmap& destination,
                          const TPalette& palette) {
   const int width = source.Width(), height = source.Height();
   const int64_t pixels = static_cast<int64_t>(width) * height;
   if (pixels == 0) return 0.0L;
+  std::vector<long double> roots(kTabulated);
+  for (int32_t i = 0; i < kTabulated; ++i) roots[i] = sqrtl(static_cast<long double>(i));
+
   // Squares summed as integers; root and running sum in extended precision.
   long double sum = 0.0L;
   for (int y = 0; y < height; ++y) {
@@ -26,7 +40,7 @@ long double AverageError(const TBitmap& source, const TBitmap& destination,
         const int32_t d = Channel(pixel, c) - Channel(entry, c);
         squares += d * d;
       }
-      sum += sqrtl(static_cast<long double>(squares));
+      sum += squares < kTabulated ? roots[squares] : sqrtl(static_cast<long double>(squares));
     }
   }
   return sum / static_cast<long double>(pixels);

@@ -38,31 +38,28 @@ class TErrorRow {
 };
 
 // The kernels, with the taps of the rows above separated from those of the
-// current row: the rows above are complete when a row starts, so their share
-// of every pixel's sum is formed for the whole row in one straight pass; the
-// sums are exact integers, so grouping them changes nothing. The current
-// row's taps wait for the errors of the pixels just mapped; left of the
-// first pixel they are the margin's zeros.
+// current row: the sums are exact integers, so grouping them changes
+// nothing. Above() is the share of the row above (a) and the row two above
+// (b); the current row's taps wait for the errors of the pixels just mapped,
+// which are kept in registers (left1 is x - 1, left2 is x - 2; left of the
+// first pixel they are the margin's zeros).
 struct TFloydSteinberg {
-  static constexpr int kRows = 2;
+  static constexpr int kRowsAbove = 1;
+  static constexpr int kReach = 1;  // how far right a row reads the row above
   static constexpr int kDivisor = 16;
-  static void Above(TLanes* const* rows, int width, TLanes* share) {
-    const TLanes* a = rows[1];
-    for (int x = 0; x < width; ++x) share[x] = a[x - 1] + 5 * a[x] + 3 * a[x + 1];
+  static TLanes Above(const TLanes* a, const TLanes*, int x) {
+    return a[x - 1] + 5 * a[x] + 3 * a[x + 1];
   }
   static TLanes Current(TLanes left1, TLanes) { return 7 * left1; }
 };
 
 struct TSierra {
-  static constexpr int kRows = 3;
+  static constexpr int kRowsAbove = 2;
+  static constexpr int kReach = 2;
   static constexpr int kDivisor = 32;
-  static void Above(TLanes* const* rows, int width, TLanes* share) {
-    const TLanes* a = rows[1];
-    const TLanes* b = rows[2];
-    for (int x = 0; x < width; ++x) {
-      share[x] = 2 * b[x - 1] + 3 * b[x] + 2 * b[x + 1] + 2 * a[x - 2] + 4 * a[x - 1] +
-                 5 * a[x] + 4 * a[x + 1] + 2 * a[x + 2];
-    }
+  static TLanes Above(const TLanes* a, const TLanes* b, int x) {
+    return 2 * b[x - 1] + 3 * b[x] + 2 * b[x + 1] + 2 * a[x - 2] + 4 * a[x - 1] + 5 * a[x] +
+           4 * a[x + 1] + 2 * a[x + 2];
   }
   static TLanes Current(TLanes left1, TLanes left2) { return 3 * left2 + 5 * left1; }
 };
@@ -78,43 +75,82 @@ uint32_t Adjusted(TLanes source, TLanes sum, int divisor) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
+// One row on its way through the diffusion.
+struct TRowRun {
+  const uint8_t* source;
+  uint8_t* destination;
+  TLanes* errors;  // the row's own cells
+  TLanes left1{}, left2{};
+};
+
+template <typename TKernel>
+struct TDiffusion {
+  const TPalette& palette;
+  TSearchState& search;
+  std::vector<TLanes> entries;  // the palette's channels as vectors
+
+  void Step(TRowRun& row, int x, TLanes share) {
+    const uint32_t pixel = PixelAt(row.source, x);
+    const TLanes s = Unpack(pixel);
+    const TLanes sum = share + TKernel::Current(row.left1, row.left2);
+    // The working pixel carries no fourth byte: no answer depends on it.
+    const int index = CachedNearestIndex(search, Adjusted(s, sum, TKernel::kDivisor), palette);
+    row.destination[x] = static_cast<uint8_t>(index);
+    // The error is taken from the source as read: what was carried into this
+    // pixel only steered its choice and is not passed on.
+    row.left2 = row.left1;
+    row.left1 = s - entries[index];
+    row.errors[x] = row.left1;
+  }
+
+  // Rows y and y + 1 together. Each pixel waits for the nearest-entry answer
+  // of the pixel before it; two rows are two such chains, and interleaved
+  // the processor works on both at once. The lower row trails by one pixel
+  // more than its kernel reaches to the right in the upper row, so that
+  // everything it reads there was finished in an earlier step.
+  void Pair(TRowRun& upper, TRowRun& lower, const TLanes* aboveUpper, const TLanes* share,
+            int width) {
+    constexpr int kLag = TKernel::kReach + 1;
+    for (int t = 0; t < width + kLag; ++t) {
+      if (t < width) Step(upper, t, share[t]);
+      const int x = t - kLag;
+      if (x >= 0) Step(lower, x, TKernel::Above(upper.errors, aboveUpper, x));
+    }
+  }
+};
+
 template <typename TKernel>
 void MapDiffused(const TBitmap& source, TBitmap& destination, const TPalette& palette,
                  TSearchState& search, TReductionHost& host) {
   const int width = source.Width(), height = source.Height();
-  std::vector<TErrorRow> storage(TKernel::kRows, TErrorRow(width));
-  TLanes* rows[TKernel::kRows];  // rows[0] current, rows[1] above, rows[2] two above
-  for (int i = 0; i < TKernel::kRows; ++i) rows[i] = storage[i].Cells();
-  std::vector<TLanes> entries(palette.size());
-  for (std::size_t i = 0; i < palette.size(); ++i) entries[i] = Unpack(palette[i]);
+  // rows[0] and rows[1] take the two rows being mapped; rows[2] is the row
+  // above them and rows[3] the one above that (Sierra only reads it).
+  constexpr int kRows = 2 + TKernel::kRowsAbove;
+  std::vector<TErrorRow> storage(kRows, TErrorRow(width));
+  TLanes* rows[4] = {};
+  for (int i = 0; i < kRows; ++i) rows[i] = storage[i].Cells();
+  TLanes* const* above = rows + 2;  // above[0] row above, above[1] two above
+  TDiffusion<TKernel> diffusion{palette, search, {}};
+  for (uint32_t e : palette) diffusion.entries.push_back(Unpack(e));
   std::vector<TLanes> share(width);
 
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < height; y += 2) {
     // Row addresses are taken afresh: a nested run may have happened.
-    const uint8_t* src = source.ScanLine(y);
-    uint8_t* dst = destination.ScanLine(y);
-    TKernel::Above(rows, width, share.data());
-    TLanes* cur = rows[0];
-    // The errors of the last two pixels stay in registers: each pixel waits
-    // for the one before it, and a detour through memory would lengthen
-    // that chain.
-    TLanes left1{}, left2{};
-    for (int x = 0; x < width; ++x) {
-      const uint32_t pixel = PixelAt(src, x);
-      const TLanes s = Unpack(pixel);
-      const TLanes sum = share[x] + TKernel::Current(left1, left2);
-      // The working pixel carries no fourth byte: no answer depends on it.
-      const int index = CachedNearestIndex(search, Adjusted(s, sum, TKernel::kDivisor), palette);
-      dst[x] = static_cast<uint8_t>(index);
-      // The error is taken from the source as read: what was carried into
-      // this pixel only steered its choice and is not passed on.
-      left2 = left1;
-      left1 = s - entries[index];
-      cur[x] = left1;
+    TRowRun upper{source.ScanLine(y), destination.ScanLine(y), rows[0]};
+    for (int x = 0; x < width; ++x) share[x] = TKernel::Above(above[0], above[1], x);
+    if (y + 1 < height) {
+      TRowRun lower{source.ScanLine(y + 1), destination.ScanLine(y + 1), rows[1]};
+      diffusion.Pair(upper, lower, above[0], share.data(), width);
+      host.ProcessMessages();
+      // The two rows just mapped become the rows above. The rows that become
+      // current still hold old errors; each of their cells that is read is
+      // rewritten first (left of x in the row itself, up to x + reach in the
+      // upper row for the lower one), and the margins are never written.
+      if constexpr (TKernel::kRowsAbove == 2) std::swap(rows[0], rows[3]);
+      std::swap(rows[1], rows[2]);
+    } else {
+      for (int x = 0; x < width; ++x) diffusion.Step(upper, x, share[x]);
     }
-    // The row that becomes current still holds old errors; each cell of it
-    // that is read is one left of x, rewritten earlier in the same row.
-    std::rotate(rows, rows + TKernel::kRows - 1, rows + TKernel::kRows);
     host.ProcessMessages();
   }
 }

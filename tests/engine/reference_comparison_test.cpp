@@ -24,6 +24,9 @@ struct TImageCase {
 TBitmap Noise() { return test::NoiseImage(13, 11, 21); }
 TBitmap Photo() { return test::PhotoLikeImage(40, 30, 22); }
 TBitmap WidePhoto() { return test::PhotoLikeImage(61, 3, 23); }
+// Narrower than the distance by which a row's diffusion trails the row above.
+TBitmap Narrow() { return test::NoiseImage(2, 9, 24); }
+TBitmap Column() { return test::PhotoLikeImage(1, 10, 25); }
 
 // Few colors, many repeats: the split stops early and colors differ only in
 // their fourth byte, so the cache keeps trading slots.
@@ -56,6 +59,7 @@ TBitmap Grid() {
 }
 
 const TImageCase kImages[] = {{"Noise", Noise}, {"Photo", Photo}, {"WidePhoto", WidePhoto},
+                              {"Narrow", Narrow}, {"Column", Column},
                               {"FewColors", FewColors}, {"Dark", Dark}, {"Grid", Grid}};
 
 using TParam = std::tuple<int, int, int, bool>;  // image, colors, dither, K-means
