@@ -78,6 +78,8 @@ TDropAnswer SendDrag(TMainForm& form, const QMimeData& data, Qt::DropActions pos
   const QPoint centre = form.rect().center();
   QDragEnterEvent enter(centre, possible, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&form, &enter);
+  // A window that turns the entry away gets no drop, as with a real drag.
+  if (!enter.isAccepted()) return {};
   QDropEvent drop(QPointF(centre), possible, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&form, &drop);
   return {enter.isAccepted(), drop.isAccepted(), drop.dropAction()};
