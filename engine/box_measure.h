@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include <vector>
+
 #include "color_histogram.h"
 #include "color_types.h"
+#include "distinct_colors.h"
 
 namespace korvane {
 
@@ -23,6 +26,12 @@ struct TChannelRange {
 struct TColorBox {
   TChannelRange Ranges[3];
   double Score;  // the largest Spread; 0 for a box of a single color
+  // The distinct colors inside the ranges, for the split loop: a part of a
+  // split holds exactly the colors of its parent on its side of the cut
+  // (shrinking never drops a color), so each part's list is filtered from
+  // its parent's, and measuring it reads this list instead of the
+  // histogram's cells.
+  std::vector<TDistinctColor> Colors;
 };
 
 // Per channel, the number of the box's pixels having each value.
@@ -36,7 +45,11 @@ void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMar
 void ShrinkBox(TColorBox& box, const TMarginals& marginals);
 
 // Shrinks the box to its occupied values and recomputes every Mean, Spread
-// and the Score.
+// and the Score, from the histogram cells inside the box.
 void MeasureBox(TColorBox& box, const TColorHistogram& histogram);
+
+// The same from the box's own list of colors; gives the same marginal
+// counts, hence the same result, when the list holds the box's colors.
+void MeasureBox(TColorBox& box);
 
 }  // namespace korvane

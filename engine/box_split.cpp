@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace korvane {
 
@@ -21,6 +22,17 @@ int SplitChannel(const TColorBox& box) {
   return ch;
 }
 
+// The colors of one part of a split, in a list of their own exact size: the
+// parent's list is given back as soon as both parts have theirs.
+template <typename TTest>
+std::vector<TDistinctColor> ColorsWhere(const std::vector<TDistinctColor>& colors, TTest inside) {
+  const auto test = [&](const TDistinctColor& c) { return inside(c.Color); };
+  std::vector<TDistinctColor> part;
+  part.reserve(std::count_if(colors.begin(), colors.end(), test));
+  std::copy_if(colors.begin(), colors.end(), std::back_inserter(part), test);
+  return part;
+}
+
 std::unique_ptr<TColorBox> FirstBox() {
   auto box = std::make_unique<TColorBox>();
   for (TChannelRange& r : box->Ranges) {
@@ -32,10 +44,11 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 }  // namespace
 
-void SplitBoxes(const TColorHistogram& histogram, int colorCount, TBoxList& boxes,
+void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
   auto first = FirstBox();
-  MeasureBox(*first, histogram);
+  first->Colors = colors;
+  MeasureBox(*first);
   boxes.push_back(std::move(first));
 
   while (static_cast<int>(boxes.size()) < colorCount) {
@@ -47,13 +60,18 @@ void SplitBoxes(const TColorHistogram& histogram, int colorCount, TBoxList& boxe
     // count in the lower box and in the upper one.
     const int ch = SplitChannel(*head);
     const double mean = head->Ranges[ch].Mean;
-    auto lower = std::make_unique<TColorBox>(*head);
-    lower->Ranges[ch].Hi = static_cast<int32_t>(std::floor(mean));
-    MeasureBox(*lower, histogram);
+    const int floor = static_cast<int32_t>(std::floor(mean));
+    const int ceil = static_cast<int32_t>(std::ceil(mean));
+    auto lower = std::make_unique<TColorBox>();
+    std::copy(std::begin(head->Ranges), std::end(head->Ranges), lower->Ranges);
+    lower->Ranges[ch].Hi = floor;
+    lower->Colors = ColorsWhere(head->Colors, [&](uint32_t c) { return Channel(c, ch) <= floor; });
+    MeasureBox(*lower);
     InsertBoxByScore(boxes, std::move(lower));
 
-    head->Ranges[ch].Lo = static_cast<int32_t>(std::ceil(mean));
-    MeasureBox(*head, histogram);
+    head->Ranges[ch].Lo = ceil;
+    head->Colors = ColorsWhere(head->Colors, [&](uint32_t c) { return Channel(c, ch) >= ceil; });
+    MeasureBox(*head);
     InsertBoxByScore(boxes, std::move(head));
 
     host.ProcessMessages();

@@ -23,7 +23,7 @@ void InsertBoxByScore(TBoxList& boxes, std::unique_ptr<TColorBox> box);
 // The split loop: starts from the box of all colors and splits until the list
 // holds colorCount boxes or its best box has Score 0. Lets the host process
 // pending messages once per split.
-void SplitBoxes(const TColorHistogram& histogram, int colorCount, TBoxList& boxes,
+void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host);
 
 // Sorts the first count entries ascending by their 32-bit value.

@@ -7,6 +7,9 @@
 
 namespace korvane {
 
+// Color space is cut into 16 x 16 x 16 cells for the nearest-entry search.
+inline constexpr int kCellCount = 4096;
+
 // Weights of channels 0, 1 and 2 (blue, green, red): they scale the squared
 // differences of the nearest-entry distance and the spreads of the boxes.
 inline constexpr int ChannelWeights[3] = {107, 720, 195};

@@ -42,7 +42,7 @@ struct TCandidateSpan {
 // never depends on the fourth byte, so the table is addressed by the three
 // channels alone (see AnswerPosition).
 struct TSearchState {
-  static constexpr int kCells = 4096;
+  static constexpr int kCells = kCellCount;
   // Cell (i0, i1, i2) is element i0 * 256 + i1 * 16 + i2.
   std::array<TCandidateSpan, kCells> Cells;
   std::vector<int32_t> Pool;

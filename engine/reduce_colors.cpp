@@ -5,13 +5,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "NColorReduction.h"
 #include "box_split.h"
 #include "color_histogram.h"
+#include "distinct_colors.h"
 #include "error_measure.h"
 #include "kmeans.h"
 #include "logical_palette.h"
@@ -84,24 +84,29 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
   auto search = std::make_unique<TSearchState>();
-  std::optional<TColorHistogram> histogram(std::in_place);
-  const int distinct = CountColors(bitmap, *histogram);
-  host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
+  TDistinctColors colors;
+  int distinct = 0;
+  {
+    TColorHistogram histogram;
+    distinct = CountColors(bitmap, histogram);
+    host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
+    // From here on the stages need only the distinct colors; the 66 MiB of
+    // counters go back before the palette is built.
+    colors = CollectDistinctColors(histogram, distinct);
+  }
   const uint32_t t1 = host.Milliseconds();
 
   {
     TBoxList boxes;
-    SplitBoxes(*histogram, colorCount, boxes, host);
+    SplitBoxes(colors.Colors, colorCount, boxes, host);
     BoxesToPalette(boxes, palette, colorCount, *search);
   }
   const uint32_t t2 = host.Milliseconds();
 
   if (host.KMeansEnabled()) {
-    RefinePaletteKMeans(distinct, palette, *histogram, kKMeansPasses, colorCount, *search);
+    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, *search);
   }
-  // Nothing reads the histogram after this point; giving its 66 MiB back
-  // before the destination image exists keeps the peak lower.
-  histogram.reset();
+  colors = TDistinctColors{};
   const uint32_t t3 = host.Milliseconds();
 
   ClearColorCache(*search);

@@ -22,7 +22,7 @@ TPalette SplitPalette(const std::vector<uint32_t>& pixels, int colorCount, TBoxL
   THistogramOf h(pixels);
   test::TRecordingHost host;
   TBoxList boxes;
-  SplitBoxes(h.histogram, colorCount, boxes, host);
+  SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, colorCount, boxes, host);
   TPalette palette(PaletteLength(colorCount), 0);
   auto search = std::make_unique<TSearchState>();
   BoxesToPalette(boxes, palette, colorCount, *search);
@@ -72,7 +72,7 @@ TEST(SplitBoxes, ProcessesMessagesOncePerSplit) {
   THistogramOf h(kThreePixels);
   test::TRecordingHost host;
   TBoxList boxes;
-  SplitBoxes(h.histogram, 256, boxes, host);
+  SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, 256, boxes, host);
   EXPECT_EQ(boxes.size(), 4u);
   EXPECT_EQ(host.processed, 3);
 }
@@ -81,7 +81,7 @@ TEST(SplitBoxes, NoSplitForOneColor) {
   THistogramOf h({Px(1, 2, 3)});
   test::TRecordingHost host;
   TBoxList boxes;
-  SplitBoxes(h.histogram, 256, boxes, host);
+  SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, 256, boxes, host);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(host.processed, 0);
 }
@@ -133,6 +133,32 @@ TEST(MeasureBox, RoundsTheDeviationSumToDoubleAfterEachTerm) {
   sum = static_cast<double>(static_cast<long double>(sum) + d1 * d1 * 1.0L);
   EXPECT_EQ(box.Ranges[0].Mean, mean);
   EXPECT_EQ(box.Ranges[0].Spread, static_cast<double>(107.0L * sum));
+}
+
+TEST(MeasureBox, ColorListGivesTheSameMeasureAsTheHistogram) {
+  const TBitmap image = test::PhotoLikeImage(30, 20, 9);
+  TColorHistogram histogram;
+  const int distinct = CountColors(image, histogram);
+  TColorBox fromHistogram{}, fromList{};
+  for (TColorBox* box : {&fromHistogram, &fromList}) {
+    box->Ranges[0] = {20, 200, 0, 0};
+    box->Ranges[1] = {0, 120, 0, 0};
+    box->Ranges[2] = {100, 255, 0, 0};
+  }
+  for (const TDistinctColor& c : CollectDistinctColors(histogram, distinct).Colors) {
+    const int v0 = Channel(c.Color, 0), v1 = Channel(c.Color, 1), v2 = Channel(c.Color, 2);
+    if (v0 >= 20 && v0 <= 200 && v1 <= 120 && v2 >= 100) fromList.Colors.push_back(c);
+  }
+  ASSERT_FALSE(fromList.Colors.empty());
+  MeasureBox(fromHistogram, histogram);
+  MeasureBox(fromList);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(fromList.Ranges[c].Lo, fromHistogram.Ranges[c].Lo);
+    EXPECT_EQ(fromList.Ranges[c].Hi, fromHistogram.Ranges[c].Hi);
+    EXPECT_EQ(fromList.Ranges[c].Mean, fromHistogram.Ranges[c].Mean);
+    EXPECT_EQ(fromList.Ranges[c].Spread, fromHistogram.Ranges[c].Spread);
+  }
+  EXPECT_EQ(fromList.Score, fromHistogram.Score);
 }
 
 TEST(MeasureBox, EmptyBoxHasNothingToAverage) {

@@ -17,7 +17,8 @@ struct TRefinement {
       : palette(std::move(start)) {
     const int distinct =
         CountColors(MakeImage(static_cast<int>(pixels.size()), 1, pixels), histogram);
-    RefinePaletteKMeans(distinct, palette, histogram, passes, colorCount, *search);
+    RefinePaletteKMeans(CollectDistinctColors(histogram, distinct), palette, passes, colorCount,
+                        *search);
   }
   TColorHistogram histogram;
   std::unique_ptr<TSearchState> search = std::make_unique<TSearchState>();
