@@ -195,4 +195,14 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& stream) {
   return out;
 }
 
+std::vector<uint8_t> CompressLevel9(const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> out(compressBound(data.size()));
+  uLongf size = out.size();
+  if (compress2(out.data(), &size, data.data(), data.size(), 9) != Z_OK) {
+    throw std::runtime_error("compress2 failed");
+  }
+  out.resize(size);
+  return out;
+}
+
 }  // namespace korvane::test

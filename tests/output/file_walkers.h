@@ -1,6 +1,7 @@
 // Byte-level readers of written GIF and PNG files, independent of the
 // writers: they take the files apart field by field as the formats define
-// them, so that the tests can check every header field and block.
+// them, so that the tests can check every header field and block. The
+// only test file that talks to zlib, for CRCs and reference streams.
 #pragma once
 
 #include <array>
@@ -61,5 +62,8 @@ TPngFile WalkPng(const std::vector<uint8_t>& bytes);
 // Inflates a zlib stream with plain zlib; throws on any zlib error or
 // trailing bytes.
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& stream);
+
+// zlib's own one-piece stream of the data at level 9 (compress2).
+std::vector<uint8_t> CompressLevel9(const std::vector<uint8_t>& data);
 
 }  // namespace korvane::test

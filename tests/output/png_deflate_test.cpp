@@ -3,8 +3,6 @@
 // zlib makes at level 9 in one piece.
 #include "png_deflate.h"
 
-#include <zlib.h>
-
 #include <gtest/gtest.h>
 
 #include "file_walkers.h"
@@ -71,11 +69,7 @@ TEST(SlicedStreamBytes, DoNotDependOnTheThreadCount) {
 TEST(SlicedStreamBytes, OneSliceIsZlibsOwnLevel9Stream) {
   const TBitmap image = NoiseImage(333, 222);
   const std::vector<uint8_t> rows = FilteredRows(image);
-  std::vector<uint8_t> expected(compressBound(rows.size()));
-  uLongf size = expected.size();
-  ASSERT_EQ(compress2(expected.data(), &size, rows.data(), rows.size(), 9), Z_OK);
-  expected.resize(size);
-  EXPECT_EQ(DeflateFilteredRows(image, {std::size_t{1} << 30, 2}).Joined(), expected);
+  EXPECT_EQ(DeflateFilteredRows(image, {std::size_t{1} << 30, 2}).Joined(), CompressLevel9(rows));
 }
 
 TEST(SlicedStreamBytes, PrimedSlicesCostLittleCompression) {
