@@ -36,8 +36,10 @@ struct TJpegErrors {
   std::longjmp(errors->Jump, 1);
 }
 
-// Warnings (corrupt data libjpeg skips over) and trace messages stay quiet.
+// Warnings (corrupt data libjpeg skips over) and trace messages stay quiet;
+// nothing reaches the standard error stream.
 void OnMessage(j_common_ptr, int) {}
+void OnOutput(j_common_ptr) {}
 
 void OnProgress(j_common_ptr info) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
@@ -58,6 +60,7 @@ class TJpegDecoder {
     info_.err = jpeg_std_error(&errors_.Base);
     errors_.Base.error_exit = OnError;
     errors_.Base.emit_message = OnMessage;
+    errors_.Base.output_message = OnOutput;
     progress_.progress_monitor = OnProgress;
   }
   ~TJpegDecoder() { jpeg_destroy_decompress(&info_); }

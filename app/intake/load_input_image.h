@@ -1,6 +1,7 @@
 // Turns one input of a conversion into a raster image: the file named, read
 // by the decoder its extension chooses, or the clipboard's image when the
-// name is empty. Logs "Input: ..." once the input has been read.
+// name is empty. Logs "Input: ..." once the input has been read; a name
+// whose extension names no decoder is logged too, though nothing is read.
 #pragma once
 
 #include <string>

@@ -185,11 +185,32 @@ void RowsStep(png_structp png, png_infop, void* arg) {
   throw TDecodeError(fileName + ": PNG error: " + input.Message);
 }
 
+// Deflate codes at best 258 repeated bytes in 2 bits.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+int ChannelsOf(int colorType) {
+  switch (colorType) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
 // The IHDR chunk sits at a fixed place; its size is refused here, with the
-// limit named, before libpng reads anything.
+// limit named, before libpng reads anything. A file too short to hold the
+// image's rows at deflate's best ratio is refused too, before an image of
+// that size is allocated for a handful of bytes.
 void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileName) {
-  if (data.size() >= 24 && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
-    CheckImageSize(LoadBe32(data.data() + 16), LoadBe32(data.data() + 20), fileName);
+  if (data.size() < 29 || std::memcmp(data.data() + 12, "IHDR", 4) != 0) return;
+  const uint64_t width = LoadBe32(data.data() + 16);
+  const uint64_t height = LoadBe32(data.data() + 20);
+  CheckImageSize(width, height, fileName);
+  const uint64_t rowBits = width * data[24] * ChannelsOf(data[25]);
+  const uint64_t stored = height * (1 + (rowBits + 7) / 8);  // each row has a filter byte
+  if (data.size() * kMaxDeflateRatio < stored) {
+    throw TDecodeError(fileName + ": PNG data is too short for a " + std::to_string(width) +
+                       " x " + std::to_string(height) + " image");
   }
 }
 

@@ -134,6 +134,9 @@ TEST(PngDamage, DamagedFilesFailNamingTheFile) {
       {"huge IDAT claim", PngFile({IhdrChunk(4, 4, 8, 0), ChunkHeader(0x7FFFFFF0, "IDAT")}), "PNG error"},
       {"huge text claim", PngFile({IhdrChunk(4, 4, 8, 0), ChunkHeader(0x7FFFFFF0, "tEXt")}), "ends early"},
       {"huge PLTE claim", PngFile({IhdrChunk(4, 4, 8, 3), ChunkHeader(0x7FFFFFF0, "PLTE")}), "PNG error"},
+      // Within the limits, but no deflate stream this short holds its rows.
+      {"large image, tiny file", PngFile({IhdrChunk(16000, 16000, 8, 6), IdatChunk({0}), Iend()}),
+       "too short for a 16000 x 16000 image"},
   };
   for (const TBadFile& c : cases) {
     const std::string message = DecodeError(c.Bytes);
