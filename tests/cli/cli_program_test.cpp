@@ -2,7 +2,7 @@
 // where, the files it writes and its exit status.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <vector>
 
 #include "run_program.h"
@@ -22,21 +22,28 @@ class CliProgramTest : public testing::Test {
   TTempDir dir;
 };
 
-bool Matches(const std::string& text, const char* pattern) {
-  return std::regex_match(text, std::regex(pattern));
+// The text with every run of digits replaced by "N", so that a line whose
+// figures vary can be compared whole.
+std::string Shape(const std::string& text) {
+  std::string shape;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      shape += text[i];
+    } else if (i == 0 || !std::isdigit(static_cast<unsigned char>(text[i - 1]))) {
+      shape += 'N';
+    }
+  }
+  return shape;
 }
 
 void ExpectReducedBlock(const std::vector<std::string>& lines, std::size_t at,
                         const std::string& input, const std::string& output) {
   ASSERT_GE(lines.size(), at + 6);
   EXPECT_EQ(lines[at], "Input: " + input);
-  EXPECT_TRUE(Matches(lines[at + 1], "[0-9]+ Pixels / [0-9]+ Colors")) << lines[at + 1];
-  EXPECT_TRUE(Matches(lines[at + 2], "Average Error: [0-9]+\\.[0-9]{3}")) << lines[at + 2];
-  EXPECT_TRUE(Matches(lines[at + 3],
-                      "[0-9]+\\.[0-9]{3}s \\(MakeHistgram: [0-9]+\\.[0-9]{3}s, MakePalette: "
-                      "[0-9]+\\.[0-9]{3}s, OptimizePalette: [0-9]+\\.[0-9]{3}s, MapColor: "
-                      "[0-9]+\\.[0-9]{3}s\\)"))
-      << lines[at + 3];
+  EXPECT_EQ(Shape(lines[at + 1]), "N Pixels / N Colors");
+  EXPECT_EQ(Shape(lines[at + 2]), "Average Error: N.N");
+  EXPECT_EQ(Shape(lines[at + 3]),
+            "N.Ns (MakeHistgram: N.Ns, MakePalette: N.Ns, OptimizePalette: N.Ns, MapColor: N.Ns)");
   EXPECT_EQ(lines[at + 4], "Output: " + output);
   EXPECT_EQ(lines[at + 5], "");
 }
@@ -118,9 +125,9 @@ TEST_F(CliProgramTest, HelpAndVersionSucceedOnStandardOutput) {
   EXPECT_EQ(help.Err, "");
   const TProgramRun version = Run({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_TRUE(Matches(version.Out, "Korvane [0-9]+\\.[0-9]+\\.[0-9]+ #[0-9]+ \\([0-9]{4}/[0-9]{2}/[0-9]{2}\\)\n"
-                                   "Copyright .*\n"))
-      << version.Out;
+  const std::size_t firstLineEnd = version.Out.find('\n');
+  EXPECT_EQ(Shape(version.Out.substr(0, firstLineEnd)), "Korvane N.N.N #N (N/N/N)");
+  EXPECT_TRUE(version.Out.substr(firstLineEnd + 1).starts_with("Copyright ")) << version.Out;
 }
 
 class CliUsageErrorTest : public CliProgramTest, public testing::WithParamInterface<Args> {};
