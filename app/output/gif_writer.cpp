@@ -92,8 +92,8 @@ void PutTransparency(GifFileType* gif, const TGifSink& sink, int index) {
   control.TransparentColor = index;
   GifByteType block[4];
   const std::size_t length = EGifGCBToExtension(&control, block);
-  Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), block), gif,
-        sink, "graphic control extension");
+  Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), block), gif, sink,
+        "graphic control extension");
 }
 
 // One row as one index per byte. An index the color table does not define
@@ -104,9 +104,14 @@ void UnpackRow(const TBitmap& image, int y, std::size_t entries, GifPixelType* o
   for (int x = 0; x < image.Width(); ++x) {
     unsigned index;
     switch (bits) {
-      case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1u; break;
-      case 4: index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4); break;
-      default: index = row[x];
+      case 1:
+        index = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+        break;
+      case 4:
+        index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
+        break;
+      default:
+        index = row[x];
     }
     out[x] = static_cast<GifPixelType>(index < entries ? index : 0);
   }

@@ -83,8 +83,8 @@ TNameSequence::TNameSequence(std::string name)
 
 void TNameSequence::Advance() {
   ++counter_;
-  current_ = parts_.directory + parts_.base + "[" + std::to_string(counter_) + "]" +
-             parts_.extension;
+  current_ =
+      parts_.directory + parts_.base + "[" + std::to_string(counter_) + "]" + parts_.extension;
 }
 
 void TNameSequence::SkipTaken() {

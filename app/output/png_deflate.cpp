@@ -64,8 +64,8 @@ class TRawDeflater {
   TRawDeflater() {
     // Negative window bits: a raw stream; the zlib header and checksum are
     // written once for all slices.
-    const int code = deflateInit2(&stream_, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel,
-                                  Z_DEFAULT_STRATEGY);
+    const int code =
+        deflateInit2(&stream_, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
     if (code != Z_OK) ZlibFailed(stream_, code);
   }
   ~TRawDeflater() { deflateEnd(&stream_); }
@@ -115,8 +115,8 @@ struct TSlice {
 // as its dictionary.
 std::vector<uint8_t> WindowBefore(const TFilteredRows& rows, int y) {
   const std::size_t rowSize = rows.RowSize();
-  const int count = static_cast<int>(std::min<std::size_t>(
-      static_cast<std::size_t>(y), (kWindowBytes + rowSize - 1) / rowSize));
+  const int count = static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(y), (kWindowBytes + rowSize - 1) / rowSize));
   std::vector<uint8_t> window(static_cast<std::size_t>(count) * rowSize);
   for (int i = 0; i < count; ++i) rows.Copy(y - count + i, window.data() + i * rowSize);
   if (window.size() > kWindowBytes) window.erase(window.begin(), window.end() - kWindowBytes);
@@ -151,8 +151,10 @@ void CompressSlice(const TFilteredRows& rows, TSlice& slice, bool last) {
 }
 
 std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes) {
-  const std::size_t perSlice = std::max<std::size_t>(1, (sliceBytes + rows.RowSize() - 1) / rows.RowSize());
-  const int rowsPerSlice = static_cast<int>(std::min<std::size_t>(perSlice, static_cast<std::size_t>(rows.Rows())));
+  const std::size_t perSlice =
+      std::max<std::size_t>(1, (sliceBytes + rows.RowSize() - 1) / rows.RowSize());
+  const int rowsPerSlice =
+      static_cast<int>(std::min<std::size_t>(perSlice, static_cast<std::size_t>(rows.Rows())));
   std::vector<TSlice> slices;
   for (int y = 0; y < rows.Rows(); y += rowsPerSlice) {
     TSlice& slice = slices.emplace_back();

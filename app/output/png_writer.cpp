@@ -148,9 +148,8 @@ bool FrameChunks(png_structp png, png_infop info, const TPngLayout& layout) {
 
 void CheckEncodable(const TBitmap& image) {
   if (image.Empty()) {
-    throw TEncodeError("PNG cannot hold an image without pixels (" +
-                       std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
-                       ")");
+    throw TEncodeError("PNG cannot hold an image without pixels (" + std::to_string(image.Width()) +
+                       " x " + std::to_string(image.Height()) + ")");
   }
   if (!IsIndexed(image.PixelFormat())) {
     throw TEncodeError("PNG writing needs an indexed image, not one of " +
@@ -173,9 +172,8 @@ void FillPalette(const TBitmap& image, TPngLayout& layout) {
 // does not hold makes nothing transparent and gets no chunk.
 void FillTransparency(const TBitmap& image, TPngLayout& layout) {
   if (!image.Transparent()) return;
-  const auto index = FirstEntryOfColor(image.ColorTable(),
-                                       static_cast<std::size_t>(layout.paletteSize),
-                                       image.TransparentColor());
+  const auto index = FirstEntryOfColor(
+      image.ColorTable(), static_cast<std::size_t>(layout.paletteSize), image.TransparentColor());
   if (!index) return;
   layout.alphaCount = static_cast<int>(*index) + 1;
   std::fill(layout.alpha, layout.alpha + *index, png_byte{255});

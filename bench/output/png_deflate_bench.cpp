@@ -102,7 +102,8 @@ TTiming Median(const std::function<void()>& run) {
     const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     run();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     timings.push_back({wall, CpuSeconds() - cpuStart});
   }
   std::sort(timings.begin(), timings.end(),
@@ -145,8 +146,8 @@ int Run(int width, int height) {
   Report("deflate, 1 MiB slices, one core", slicedOneTime, b.size(), raw);
   Report("deflate, 1 MiB slices, all cores", slicedTime, b.size(), raw);
   std::printf("speed-up %.2fx, size change %+.3f%%, decoded rows identical: %s\n",
-              singleTime.wall / slicedTime.wall, 100.0 * (double(b.size()) - double(a.size())) / a.size(),
-              same ? "yes" : "NO");
+              singleTime.wall / slicedTime.wall,
+              100.0 * (double(b.size()) - double(a.size())) / a.size(), same ? "yes" : "NO");
 
   std::vector<uint8_t> png, gif;
   const TTiming pngTime = Median([&] { png = EncodePng(image); });

@@ -140,7 +140,8 @@ TEST(GifTransparency, MarkOutsideTheTableWritesNoExtension) {
 }
 
 TEST(GifEmptyImage, IsHeaderZeroScreenAndTrailer) {
-  const std::vector<uint8_t> expected = {'G', 'I', 'F', '8', '7', 'a', 0, 0, 0, 0, 0x77, 0, 0, 0x3B};
+  const std::vector<uint8_t> expected = {'G', 'I', 'F', '8',  '7', 'a', 0,
+                                         0,   0,   0,   0x77, 0,   0,   0x3B};
   EXPECT_EQ(EncodeGif(TBitmap()), expected);
   TBitmap marked(0, 0, TPixelFormat::pf8bit);
   marked.SetColorTable(DistinctTable(4));

@@ -2,9 +2,8 @@
 // write leaves no file, and both ways of creating behave alike.
 #include "new_file.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "errors.h"
 #include "free_name_writer.h"
@@ -79,7 +78,8 @@ TEST_P(NewFile, FailedWriteLeavesNoFile) {
     const TFileSizeCap cap(4096);
     error = ErrorOf(dir_ / "photo.gif", GetParam(), big);
   }
-  EXPECT_NE(error.find(dir_ / "photo.gif: cannot write the file: File too large"), std::string::npos)
+  EXPECT_NE(error.find(dir_ / "photo.gif: cannot write the file: File too large"),
+            std::string::npos)
       << error;
   EXPECT_TRUE(dir_.Entries().empty());
 }
@@ -89,9 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Methods, NewFile,
                                          TCreateMethod::OpenExclusive),
                          [](const testing::TestParamInfo<TCreateMethod>& info) {
                            switch (info.param) {
-                             case TCreateMethod::Automatic: return "Automatic";
-                             case TCreateMethod::LinkTemporary: return "LinkTemporary";
-                             case TCreateMethod::OpenExclusive: return "OpenExclusive";
+                             case TCreateMethod::Automatic:
+                               return "Automatic";
+                             case TCreateMethod::LinkTemporary:
+                               return "LinkTemporary";
+                             case TCreateMethod::OpenExclusive:
+                               return "OpenExclusive";
                            }
                            return "Unknown";
                          });
@@ -125,7 +128,8 @@ TEST_P(FreeNameRace, DirectoryTakingTheNameMeanwhileIsAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FreeNameRace,
-                         testing::Values(TCreateMethod::LinkTemporary, TCreateMethod::OpenExclusive));
+                         testing::Values(TCreateMethod::LinkTemporary,
+                                         TCreateMethod::OpenExclusive));
 
 }  // namespace
 }  // namespace korvane::test

@@ -30,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NameSplit,
     testing::Values(TSplitCase{"/pics/photo.jpg", "/pics/", "photo", ".jpg"},
                     TSplitCase{"/pics.old/photo", "/pics.old/", "photo", ""},
-                    TSplitCase{"photo", "", "photo", ""},
-                    TSplitCase{"photo.", "", "photo", "."},
+                    TSplitCase{"photo", "", "photo", ""}, TSplitCase{"photo.", "", "photo", "."},
                     TSplitCase{"/a/b.c.d", "/a/", "b.c", ".d"},
                     TSplitCase{"/a/.hidden", "/a/", "", ".hidden"},
                     TSplitCase{"dir/", "dir/", "", ""},
@@ -51,15 +50,14 @@ TEST_P(ExtensionChange, Result) {
   EXPECT_EQ(ChangeFileExt(GetParam().name, GetParam().extension), GetParam().changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ExtensionChange,
-    testing::Values(TExtCase{"/pics/photo.jpg", ".gif", "/pics/photo.gif"},
-                    TExtCase{"/pics/photo.png", ".png", "/pics/photo.png"},
-                    TExtCase{"/pics/photo", ".gif", "/pics/photo.gif"},
-                    TExtCase{"/pics.old/photo", ".gif", "/pics.old/photo.gif"},
-                    TExtCase{"screenshot.bmp", ".png", "screenshot.png"},
-                    TExtCase{"photo.", ".gif", "photo.gif"},
-                    TExtCase{"a.tar.gz", ".gif", "a.tar.gif"}));
+INSTANTIATE_TEST_SUITE_P(Names, ExtensionChange,
+                         testing::Values(TExtCase{"/pics/photo.jpg", ".gif", "/pics/photo.gif"},
+                                         TExtCase{"/pics/photo.png", ".png", "/pics/photo.png"},
+                                         TExtCase{"/pics/photo", ".gif", "/pics/photo.gif"},
+                                         TExtCase{"/pics.old/photo", ".gif", "/pics.old/photo.gif"},
+                                         TExtCase{"screenshot.bmp", ".png", "screenshot.png"},
+                                         TExtCase{"photo.", ".gif", "photo.gif"},
+                                         TExtCase{"a.tar.gz", ".gif", "a.tar.gif"}));
 
 class UniqueName : public testing::Test {
  protected:

@@ -119,8 +119,8 @@ std::vector<unsigned> NoiseIndices(int width, int height, unsigned limit) {
 std::vector<TRGBQuad> DistinctTable(std::size_t count) {
   std::vector<TRGBQuad> table(count);
   for (std::size_t i = 0; i < count; ++i) {
-    table[i] = Rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                   static_cast<uint8_t>(3 * i));
+    table[i] =
+        Rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(3 * i));
   }
   return table;
 }

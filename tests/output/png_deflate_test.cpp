@@ -46,18 +46,18 @@ TEST_P(SlicedStream, InflatesToTheFilteredRows) {
   EXPECT_EQ(Inflate(stream.Joined()), FilteredRows(image));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slicings, SlicedStream,
-    testing::Values(
-        TSliceCase{"OneSlice", 300, 200, std::size_t{1} << 20, 2},
-        // Slices shorter than the 32 KiB window: the dictionary spans rows
-        // of several earlier slices.
-        TSliceCase{"TinySlices", 300, 400, 5000, 2},
-        TSliceCase{"RowPerSlice", 700, 60, 1, 3},
-        TSliceCase{"RowsWiderThanTheWindow", 40000, 6, 50000, 2},
-        TSliceCase{"SingleRow", 1000, 1, 10, 2},
-        TSliceCase{"OneThreadManySlices", 500, 500, 20000, 1}),
-    [](const testing::TestParamInfo<TSliceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slicings, SlicedStream,
+                         testing::Values(TSliceCase{"OneSlice", 300, 200, std::size_t{1} << 20, 2},
+                                         // Slices shorter than the 32 KiB window: the dictionary
+                                         // spans rows of several earlier slices.
+                                         TSliceCase{"TinySlices", 300, 400, 5000, 2},
+                                         TSliceCase{"RowPerSlice", 700, 60, 1, 3},
+                                         TSliceCase{"RowsWiderThanTheWindow", 40000, 6, 50000, 2},
+                                         TSliceCase{"SingleRow", 1000, 1, 10, 2},
+                                         TSliceCase{"OneThreadManySlices", 500, 500, 20000, 1}),
+                         [](const testing::TestParamInfo<TSliceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(SlicedStreamBytes, DoNotDependOnTheThreadCount) {
   const TBitmap image = NoiseImage(640, 480);
@@ -75,8 +75,8 @@ TEST(SlicedStreamBytes, OneSliceIsZlibsOwnLevel9Stream) {
 TEST(SlicedStreamBytes, PrimedSlicesCostLittleCompression) {
   // A repetitive image compresses to almost nothing in one stream; cutting
   // it must not restart the compression from scratch at each slice.
-  const TBitmap image = MakeIndexed(1000, 400, TPixelFormat::pf8bit,
-                                    PatternIndices(1000, 400, 16), DistinctTable(16));
+  const TBitmap image = MakeIndexed(1000, 400, TPixelFormat::pf8bit, PatternIndices(1000, 400, 16),
+                                    DistinctTable(16));
   const std::size_t whole = DeflateFilteredRows(image, {std::size_t{1} << 30, 1}).Size();
   const std::size_t sliced = DeflateFilteredRows(image, {20000, 2}).Size();
   // Each of the 20 cuts may add a flush marker and a block header.

@@ -31,7 +31,8 @@ std::vector<uint8_t> ExpectedRow(const std::vector<unsigned>& indices, int width
   std::vector<uint8_t> row((static_cast<std::size_t>(width) * bits + 7) / 8);
   for (int x = 0; x < width; ++x) {
     const unsigned index = indices[static_cast<std::size_t>(y) * width + x];
-    row[x * bits / 8] = static_cast<uint8_t>(row[x * bits / 8] | (index << (8 - bits - x * bits % 8)));
+    row[x * bits / 8] =
+        static_cast<uint8_t>(row[x * bits / 8] | (index << (8 - bits - x * bits % 8)));
   }
   return row;
 }
@@ -84,15 +85,16 @@ TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
 
   const std::vector<uint8_t> stream = png.IdatStream();
   ASSERT_GE(stream.size(), 2u);
-  EXPECT_EQ(stream[0], 0x78);         // deflate, 32 KiB window
-  EXPECT_EQ(stream[1] >> 6, 3);       // level 9
+  EXPECT_EQ(stream[0], 0x78);    // deflate, 32 KiB window
+  EXPECT_EQ(stream[1] >> 6, 3);  // level 9
   const std::vector<uint8_t> raw = Inflate(stream);
   const std::size_t rowBytes = (static_cast<std::size_t>(c.width) * depth + 7) / 8;
   ASSERT_EQ(raw.size(), (rowBytes + 1) * c.height);
   for (int y = 0; y < c.height; ++y) {
     const uint8_t* row = raw.data() + y * (rowBytes + 1);
     ASSERT_EQ(row[0], 0) << "filter of row " << y;
-    ASSERT_EQ(std::vector<uint8_t>(row + 1, row + 1 + rowBytes), ExpectedRow(indices, c.width, y, depth))
+    ASSERT_EQ(std::vector<uint8_t>(row + 1, row + 1 + rowBytes),
+              ExpectedRow(indices, c.width, y, depth))
         << "row " << y;
   }
 
@@ -111,31 +113,32 @@ TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, PngLayout,
-    testing::Values(
-        TPngCase{"Reduced256", TPixelFormat::pf8bit, 41, 17, 256, 256, true},
-        // A 64-color result keeps its 256-entry table, unfilled entries black.
-        TPngCase{"Reduced64", TPixelFormat::pf8bit, 30, 12, 64, 64, false},
-        // 16- and 4-color results packed to 4 bits.
-        TPngCase{"Packed16", TPixelFormat::pf4bit, 33, 9, 16, 16, true},
-        TPngCase{"Packed4BlackFrom4To15", TPixelFormat::pf4bit, 7, 5, 4, 4, false},
-        TPngCase{"FourBitTableCutAt16", TPixelFormat::pf4bit, 16, 4, 256, 16, false},
-        TPngCase{"OneBitWidth13", TPixelFormat::pf1bit, 13, 6, 2, 2, true},
-        TPngCase{"NoTableAllBlack", TPixelFormat::pf8bit, 6, 3, 0, 1, false},
-        // Large enough for many IDAT chunks and several compressed slices.
-        TPngCase{"ManyChunksAndSlices", TPixelFormat::pf8bit, 1531, 1000, 256, 256, true}),
+    testing::Values(TPngCase{"Reduced256", TPixelFormat::pf8bit, 41, 17, 256, 256, true},
+                    // A 64-color result keeps its 256-entry table, unfilled entries black.
+                    TPngCase{"Reduced64", TPixelFormat::pf8bit, 30, 12, 64, 64, false},
+                    // 16- and 4-color results packed to 4 bits.
+                    TPngCase{"Packed16", TPixelFormat::pf4bit, 33, 9, 16, 16, true},
+                    TPngCase{"Packed4BlackFrom4To15", TPixelFormat::pf4bit, 7, 5, 4, 4, false},
+                    TPngCase{"FourBitTableCutAt16", TPixelFormat::pf4bit, 16, 4, 256, 16, false},
+                    TPngCase{"OneBitWidth13", TPixelFormat::pf1bit, 13, 6, 2, 2, true},
+                    TPngCase{"NoTableAllBlack", TPixelFormat::pf8bit, 6, 3, 0, 1, false},
+                    // Large enough for many IDAT chunks and several compressed slices.
+                    TPngCase{"ManyChunksAndSlices", TPixelFormat::pf8bit, 1531, 1000, 256, 256,
+                             true}),
     [](const testing::TestParamInfo<TPngCase>& info) { return std::string(info.param.name); });
 
 TEST(PngOddWidth, UnusedLowBitsOfTheLastByteAreZero) {
   // Set every bit of every row, padding included, then give the pixels.
   TBitmap image(5, 2, TPixelFormat::pf4bit);
-  for (int y = 0; y < 2; ++y) std::fill(image.ScanLine(y), image.ScanLine(y) + image.Stride(), 0xFF);
+  for (int y = 0; y < 2; ++y)
+    std::fill(image.ScanLine(y), image.ScanLine(y) + image.Stride(), 0xFF);
   image.SetColorTable(DistinctTable(16));
   const std::vector<uint8_t> raw = Inflate(WalkPng(EncodePng(image)).IdatStream());
   EXPECT_EQ(raw, (std::vector<uint8_t>{0, 0xFF, 0xFF, 0xF0, 0, 0xFF, 0xFF, 0xF0}));
 }
 
-TBitmap MarkedImage(TPixelFormat format, std::size_t tableSize, std::size_t first, std::size_t second,
-                    TRGBQuad mark) {
+TBitmap MarkedImage(TPixelFormat format, std::size_t tableSize, std::size_t first,
+                    std::size_t second, TRGBQuad mark) {
   auto table = DistinctTable(tableSize);
   table[first] = Rgb(10, 20, 30);
   table[second] = Rgb(10, 20, 30);
@@ -168,7 +171,8 @@ TEST(PngTransparency, MarkWithoutMatchingEntryWritesNoTrns) {
 
 TEST(PngTransparency, EntryBeyondThePaletteIsNotWritten) {
   // A 4-bit image's PLTE holds 16 entries; entry 20 is not among them.
-  const TPngFile png = WalkPng(EncodePng(MarkedImage(TPixelFormat::pf4bit, 32, 20, 21, Rgb(10, 20, 30))));
+  const TPngFile png =
+      WalkPng(EncodePng(MarkedImage(TPixelFormat::pf4bit, 32, 20, 21, Rgb(10, 20, 30))));
   EXPECT_EQ(png.Find("tRNS"), nullptr);
 }
 

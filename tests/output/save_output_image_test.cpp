@@ -45,14 +45,16 @@ TEST_F(SaveOutput, PngBesideTheInput) {
 TEST_F(SaveOutput, TakenNamesGetTheNextCounter) {
   WriteFile(dir_ / "photo.gif", "zero");
   WriteFile(dir_ / "photo[1].gif", "one");
-  EXPECT_EQ(Save(dir_ / "photo.jpg", TFormatChoice::Gif), Lines{"Output: " + dir_ / "photo[2].gif"});
+  EXPECT_EQ(Save(dir_ / "photo.jpg", TFormatChoice::Gif),
+            Lines{"Output: " + dir_ / "photo[2].gif"});
   EXPECT_EQ(ReadText(dir_ / "photo.gif"), "zero");
   EXPECT_EQ(ReadText(dir_ / "photo[1].gif"), "one");
 }
 
 TEST_F(SaveOutput, PngInputIsNotReplaced) {
   WriteFile(dir_ / "photo.png", "input");
-  EXPECT_EQ(Save(dir_ / "photo.png", TFormatChoice::Png), Lines{"Output: " + dir_ / "photo[1].png"});
+  EXPECT_EQ(Save(dir_ / "photo.png", TFormatChoice::Png),
+            Lines{"Output: " + dir_ / "photo[1].png"});
   EXPECT_EQ(ReadText(dir_ / "photo.png"), "input");
 }
 
@@ -133,8 +135,8 @@ TEST_F(SaveOutput, EmptyImageAsPngFailsWithoutAFile) {
 }
 
 TEST_F(SaveOutput, FailedWriteRemovesThePartialFile) {
-  const TBitmap large = MakeIndexed(300, 200, TPixelFormat::pf8bit, NoiseIndices(300, 200, 256),
-                                    DistinctTable(256));
+  const TBitmap large =
+      MakeIndexed(300, 200, TPixelFormat::pf8bit, NoiseIndices(300, 200, 256), DistinctTable(256));
   TRecordingHost host(TFormatChoice::Png);
   {
     const TFileSizeCap cap(10000);
