@@ -13,7 +13,6 @@
 #include "conversion_host.h"
 
 class QAction;
-class QActionGroup;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -71,6 +70,8 @@ class TMainForm : public QMainWindow, public TConversionHost {
   void ReportError(const char* message) noexcept;
   bool AcceptsWork() const { return !closeRequested_; }
 
+  // Named, like their Qt object names, as the form's components: the log and
+  // the status bar, which nothing writes to.
   QPlainTextEdit* Memo = nullptr;
   QStatusBar* StatusBar = nullptr;
   std::array<QAction*, kSettingItemCount> settingItems_{};
