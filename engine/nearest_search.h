@@ -1,10 +1,9 @@
 // Nearest palette entry search. Color space is cut into 16 x 16 x 16 cells;
 // the first question about a cell gives it a candidate list holding only the
 // entries that can be nearest to some color of the cell, and every later
-// question there scans just that list. In front of it, mapping uses a small
-// direct-mapped cache keyed by the whole 32-bit pixel. The answer is always
-// the entry a full scan would give: smallest weighted distance, lowest index
-// among equals.
+// question there scans just that list. In front of it, mapping uses a cache
+// that answers whole cells at a time. The answer is always the entry a full
+// scan would give: smallest weighted distance, lowest index among equals.
 #pragma once
 
 #include <array>
@@ -18,7 +17,8 @@ namespace korvane {
 
 using TPaletteIndexList = std::vector<int32_t>;
 
-// Where a cell's candidates lie in the pool; Length 0 = not built yet.
+// Where a cell's candidates lie in the pool; Length 0 = not built yet (a
+// built list is never empty: the entry that sets the bound is always in it).
 struct TCandidateSpan {
   int32_t Start = 0;
   int32_t Length = 0;
@@ -37,10 +37,13 @@ struct TCandidateSpan {
 // lookup in a cell answers all 4096 colors of the cell at once, eight colors
 // to a vector instruction, and every later pixel of the cell costs one byte
 // load. A photograph, and any dithered image, rarely repeats an exact pixel
-// value soon enough for a cache of single values to pay; colors that are
-// close share a cell, and a cell's answers lie together in 4 KiB. An answer
-// never depends on the fourth byte, so the table is addressed by the three
-// channels alone (see AnswerPosition).
+// value soon enough for a cache of single values to pay (one of 4096 slots
+// keyed by the low bits of the pixel missed on four lookups in five); colors
+// that are close share a cell, and a cell's answers lie together in 4 KiB.
+// An answer never depends on the fourth byte, so the table is addressed by
+// the three channels alone (see AnswerPosition). It is emptied once the
+// palette is final, before mapping, and the palette does not change while
+// it is in use.
 struct TSearchState {
   static constexpr int kCells = kCellCount;
   // Cell (i0, i1, i2) is element i0 * 256 + i1 * 16 + i2.

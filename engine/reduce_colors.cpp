@@ -78,8 +78,8 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   CheckArguments(bitmap, colorCount, mode);
   const uint32_t t0 = host.Milliseconds();
   TPalette palette(PaletteLength(colorCount), 0);
-  // An image that already has 32 bits keeps its fourth bytes; they travel
-  // into the cache keys of the mapping.
+  // An image that already has 32 bits is left as it is, fourth bytes and
+  // all; any other format is converted and a color table it held released.
   if (bitmap.PixelFormat() != TPixelFormat::pf32bit) bitmap.SetPixelFormat(TPixelFormat::pf32bit);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 

@@ -234,6 +234,14 @@ TEST(ReduceColors, RefusesColorCountsOutsideOneTo256) {
   }
 }
 
+TEST(ReduceColors, RefusesMorePixelsThanTheCountsCanHold) {
+  // A format without pixels claims the size without allocating it.
+  TBitmap image(50000, 50000, TPixelFormat::pfDevice);
+  TRecordingHost host;
+  EXPECT_THROW(ReduceColors(image, 256, TDitherMode::dmNone, host), std::length_error);
+  EXPECT_TRUE(host.lines.empty());
+}
+
 TEST(ReduceColors, RefusesAnUnknownDitherMode) {
   TBitmap image = MakeImage(1, 1, {0});
   TRecordingHost host;
