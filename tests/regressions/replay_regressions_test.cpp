@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "in_memory_conversion.h"
 
 namespace korvane::regressions {
+
+// Failures name the row by its file rather than by its bytes.
+void PrintTo(const TExpectation& row, std::ostream* out) { *out << row.file; }
+
 namespace {
 
 namespace fs = std::filesystem;
