@@ -13,6 +13,7 @@ TBitmap MakeImage(int width, int height, const std::vector<uint32_t>& pixels) {
     throw std::invalid_argument("pixel list does not match the image size");
   }
   TBitmap image(width, height, TPixelFormat::pf32bit);
+  if (width == 0) return image;  // rows without bytes
   for (int y = 0; y < height; ++y) {
     std::memcpy(image.ScanLine(y), pixels.data() + static_cast<std::size_t>(y) * width, 4 * width);
   }
@@ -21,6 +22,7 @@ TBitmap MakeImage(int width, int height, const std::vector<uint32_t>& pixels) {
 
 std::vector<uint32_t> PixelsOf(const TBitmap& image) {
   std::vector<uint32_t> pixels(static_cast<std::size_t>(image.Width()) * image.Height());
+  if (pixels.empty()) return pixels;
   for (int y = 0; y < image.Height(); ++y) {
     std::memcpy(pixels.data() + static_cast<std::size_t>(y) * image.Width(), image.ScanLine(y),
                 4 * image.Width());
@@ -30,6 +32,7 @@ std::vector<uint32_t> PixelsOf(const TBitmap& image) {
 
 std::vector<uint8_t> IndicesOf(const TBitmap& image) {
   std::vector<uint8_t> indices;
+  if (image.Width() == 0) return indices;
   for (int y = 0; y < image.Height(); ++y) {
     indices.insert(indices.end(), image.ScanLine(y), image.ScanLine(y) + image.Width());
   }
