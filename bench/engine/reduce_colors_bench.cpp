@@ -2,7 +2,8 @@
 // with K-means on and off, and prints each stage's time, the throughput and
 // the peak memory of the run.
 //   bench_engine [--width W] [--height H] [--colors N] [--input 24|32]
-//                [--dither none|fs|sierra] [--kmeans on|off] [--repeat R]
+//                [--dither none|fs|sierra] [--kmeans on|off] [--repeat R] [--log on]
+// Peak memory is the resident peak of the run, input image included.
 #include <sys/resource.h>
 
 #include <time.h>
@@ -70,6 +71,7 @@ double Seconds(TClock::time_point a, TClock::time_point b) {
 
 struct TOptions {
   int width = 4000, height = 3000, colors = 256, input = 24, repeat = 1;
+  bool log = false;  // also print the engine's own three log lines
   std::vector<TDitherMode> modes = {TDitherMode::dmNone, TDitherMode::dmFloydSteinberg,
                                     TDitherMode::dmSierra};
   std::vector<bool> kmeans = {false, true};
@@ -84,6 +86,7 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (key == "--colors") o.colors = std::stoi(value);
     else if (key == "--input") o.input = std::stoi(value);
     else if (key == "--repeat") o.repeat = std::stoi(value);
+    else if (key == "--log") o.log = value == "on";
     else if (key == "--dither") {
       o.modes = {value == "none" ? TDitherMode::dmNone
                  : value == "fs" ? TDitherMode::dmFloydSteinberg
@@ -122,7 +125,9 @@ void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool km
               ModeName(mode), kmeans ? "on" : "off", Seconds(start, end), cpuEnd - cpuStart,
               t[1] - t[0], t[2] - t[1], t[3] - t[2], t[4] - t[3], cpuEnd - t[4],
               pixels / 1e6 / (cpuEnd - cpuStart), peak, budget, host.lines[1].c_str());
-  for (auto& l : host.lines) std::printf("  %s\n", l.c_str());
+  if (o.log) {
+    for (const std::string& line : host.lines) std::printf("    %s\n", line.c_str());
+  }
   std::fflush(stdout);
 }
 
