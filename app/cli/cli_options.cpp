@@ -1,7 +1,6 @@
 #include "cli_options.h"
 
 #include <optional>
-#include <string_view>
 
 namespace korvane {
 

@@ -6,8 +6,9 @@ namespace korvane {
 
 namespace {
 
-// Blue, green, red weights out of 65536; they sum to 65535 so that the
-// largest sum still fits an unsigned 32-bit value after the shift by 16.
+// Blue, green, red weights in 1/65536ths. They sum to 65535, one short of
+// 2^16, so white maps to 254: that is the defined result, not an off-by-one
+// to mend.
 constexpr uint32_t kGrayWeights[3] = {7471, 38469, 19595};
 
 std::vector<TRGBQuad> GrayPalette() {
