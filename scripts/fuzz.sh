@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh                       every target, 30 s each
 #   scripts/fuzz.sh fuzz_png fuzz_bmp     only these targets
 #   FUZZ_SECONDS=600 scripts/fuzz.sh      longer runs
+#   FUZZ_ARGS="-only_ascii=1" scripts/fuzz.sh   more libFuzzer options
 # The corpora in build/fuzz/corpus-* grow from run to run; a finding is kept
 # in build/fuzz/artifacts/ and belongs, renamed for its defect, in
 # tests/regressions/ once it is understood.
@@ -74,9 +75,10 @@ for t in "${targets[@]}"; do
   log=$build/logs/$t.log
   echo "== $t: ${seconds}s from $build/corpus-$kind"
   status=0
+  # FUZZ_ARGS is split into words on purpose: it holds several options.
   "$build/tests/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -dict="$dict" -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
-    "$build/corpus-$kind" >"$log" 2>&1 || status=$?
+    ${FUZZ_ARGS:-} "$build/corpus-$kind" >"$log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
     echo "!! $t failed (exit $status); its log is $log:" >&2
