@@ -8,15 +8,18 @@ scripts/setup.sh build test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_BENCH=ON
-cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+# Every option is given explicitly: a build folder keeps its cached options,
+# and the main-job script configures its own folder with the tests off.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=ON \
+      -DKORVANE_BUILD_WINDOW=ON -DKORVANE_BUILD_BENCH=ON -DKORVANE_SANITIZE=OFF
+cmake --build build/test -j"$jobs"
+ctest --test-dir build/test --output-on-failure --no-tests=error -j"$jobs"
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON \
-      -DKORVANE_BUILD_BENCH=OFF
+      -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_WINDOW=ON -DKORVANE_BUILD_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+  ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j"$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
