@@ -24,6 +24,17 @@ def bmp_info(width, height, bits, compression=0, pixels=b""):
     return head + info + pixels
 
 
+def bmp_rle8(width, height, runs):
+    """An 8-bit run-length encoded file with a gray ramp as its color table;
+    runs is a list of (count, index) pairs, ended by the end-of-bitmap code."""
+    table = b"".join(bytes([i, i, i, 0]) for i in range(256))
+    codes = b"".join(bytes([count, index]) for count, index in runs) + b"\x00\x01"
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(codes), 2835, 2835, 256, 0)
+    offset = 14 + len(info) + len(table)
+    head = b"BM" + struct.pack("<IHHI", offset + len(codes), 0, 0, offset)
+    return head + info + table + codes
+
+
 def bmp_core(width, height, bits, pixels=b""):
     """The old 12-byte header with 16-bit sides."""
     core = struct.pack("<IHHHH", 12, width, height, 1, bits)
@@ -49,6 +60,14 @@ def png_rgb(width, height):
     """A truecolor file whose IDAT holds only the first row."""
     row = b"\x00" + b"\x80" * (3 * min(width, 64))
     return (PNG_SIGNATURE + png_ihdr(width, height) + png_chunk(b"IDAT", zlib.compress(row)) +
+            png_chunk(b"IEND", b""))
+
+
+def png_rgb_rows(width, height):
+    """A complete truecolor file in bands of 64 rows, each its own color."""
+    raw = b"".join(b"\x00" + bytes([(y >> 6) & 255, (y >> 14) * 60, (y >> 4) & 255]) * width
+                   for y in range(height))
+    return (PNG_SIGNATURE + png_ihdr(width, height) + png_chunk(b"IDAT", zlib.compress(raw, 9)) +
             png_chunk(b"IEND", b""))
 
 
@@ -96,3 +115,9 @@ write("png_huge_idat_length.png",
 write("png_idat_length_over_31_bits.png",
       PNG_SIGNATURE + png_ihdr(16, 16) + struct.pack(">I", 0xFFFFFFFF) + b"IDAT" + b"\x78\xda")
 write("png_ends_after_ihdr.png", PNG_SIGNATURE + png_ihdr(16, 16))
+
+# Sides exactly at the limit: accepted, and carried through the whole
+# conversion (GIF stores sides in 16 bits, so 65535 is its largest too).
+write("bmp_rle8_65535x1_at_side_limit.bmp",
+      bmp_rle8(65535, 1, [(255, i % 256) for i in range(257)]))
+write("png_1x65535_at_side_limit.png", png_rgb_rows(1, 65535))
