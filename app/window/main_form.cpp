@@ -2,6 +2,8 @@
 // handlers through which work comes in.
 #include "main_form.h"
 
+#include <new>
+
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -176,6 +178,9 @@ void TMainForm::RunHandler(const std::function<void()>& work) {
   ++activeHandlers_;
   try {
     work();
+  } catch (const std::bad_alloc&) {
+    // The library's own text ("std::bad_alloc") tells a user nothing.
+    ReportError("Out of memory");
   } catch (const std::exception& error) {
     ReportError(error.what());
   } catch (...) {
