@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a release build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
+# Builds everything and runs every test: once in a release build, then the
+# fuzz targets, then every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
@@ -15,12 +16,12 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=ON \
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure --no-tests=error -j"$jobs"
 
+# Each fuzz target for about 30 seconds from the shared images.
+scripts/fuzz.sh
+
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON \
       -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_WINDOW=ON -DKORVANE_BUILD_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j"$jobs"
 
-if [ -x scripts/fuzz.sh ]; then
-  scripts/fuzz.sh
-fi
