@@ -9,24 +9,11 @@
 #include <cstring>
 
 #include "errors.h"
+#include "file_descriptor.h"
 
 namespace korvane {
 
 namespace {
-
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : fd_(fd) {}
-  ~TFileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void ThrowFileError(const std::string& fileName, const char* what, int error) {
   throw TFileError(fileName + ": " + what + ": " + std::strerror(error));
