@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "large_block.h"
@@ -47,8 +48,13 @@ class TBitmap {
   // memory cannot be had.
   TBitmap(int width, int height, TPixelFormat format);
 
-  TBitmap(TBitmap&&) noexcept = default;
-  TBitmap& operator=(TBitmap&&) noexcept = default;
+  // A moved-from image is empty (no size, no pixels, no table, no mark), so
+  // that Empty() and ScanLine() stay truthful about it.
+  TBitmap(TBitmap&& other) noexcept { Take(other); }
+  TBitmap& operator=(TBitmap&& other) noexcept {
+    if (this != &other) Take(other);
+    return *this;
+  }
   // Pixel buffers are large: copies are made on purpose only, through Clone.
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
@@ -95,6 +101,17 @@ class TBitmap {
 
  private:
   using PixelBuffer = TLargeBlock;
+
+  void Take(TBitmap& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    format_ = std::exchange(other.format_, TPixelFormat::pfDevice);
+    stride_ = std::exchange(other.stride_, 0);
+    pixels_ = std::move(other.pixels_);
+    colorTable_ = std::exchange(other.colorTable_, {});
+    transparent_ = std::exchange(other.transparent_, false);
+    transparentColor_ = std::exchange(other.transparentColor_, TRGBQuad{});
+  }
 
   int width_ = 0;
   int height_ = 0;

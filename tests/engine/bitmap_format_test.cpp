@@ -127,5 +127,46 @@ TEST(BitmapFormat, NegativeSizeIsRefused) {
   EXPECT_THROW(TBitmap(-1, 3, TPixelFormat::pf32bit), std::length_error);
 }
 
+// After a move the source must not claim a size whose rows point at nothing.
+TEST(BitmapMove, LeavesTheSourceEmpty) {
+  for (const bool byAssignment : {false, true}) {
+    TBitmap source(3, 2, TPixelFormat::pf8bit);
+    source.SetColorTable(kTable);
+    source.SetTransparentColor({1, 2, 3, 0});
+    source.ScanLine(1)[2] = 7;
+
+    TBitmap target(1, 1, TPixelFormat::pf24bit);
+    if (byAssignment) {
+      target = std::move(source);
+    } else {
+      TBitmap constructed(std::move(source));
+      target = std::move(constructed);
+    }
+
+    EXPECT_TRUE(source.Empty()) << byAssignment;
+    EXPECT_EQ(source.Width(), 0);
+    EXPECT_EQ(source.Height(), 0);
+    EXPECT_EQ(source.Stride(), 0u);
+    EXPECT_EQ(source.PixelFormat(), TPixelFormat::pfDevice);
+    EXPECT_FALSE(source.HasPalette());
+    EXPECT_FALSE(source.Transparent());
+
+    EXPECT_EQ(target.Width(), 3);
+    EXPECT_EQ(target.PixelFormat(), TPixelFormat::pf8bit);
+    EXPECT_EQ(target.ColorTable(), kTable);
+    EXPECT_TRUE(target.Transparent());
+    EXPECT_EQ(target.ScanLine(1)[2], 7);
+  }
+}
+
+TEST(BitmapMove, AssignTakesTheWholeContent) {
+  TBitmap source(2, 2, TPixelFormat::pf32bit);
+  TBitmap target;
+  target.Assign(std::move(source));
+  EXPECT_TRUE(source.Empty());
+  EXPECT_EQ(target.Width(), 2);
+  EXPECT_EQ(target.Height(), 2);
+}
+
 }  // namespace
 }  // namespace korvane
