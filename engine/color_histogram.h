@@ -54,6 +54,8 @@ class TColorHistogram {
 
 // Fills the (all-zero) histogram from a 32-bit image and returns the number of
 // distinct colors. Pixels that differ only in their fourth byte are one color.
-int CountColors(const TBitmap& bitmap, TColorHistogram& histogram);
+// Up to `threads` threads share the count, each owning a part of the colors;
+// the counts come out the same for any number.
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram, int threads = 1);
 
 }  // namespace korvane

@@ -1,12 +1,14 @@
 // The driver: histogram, split palette, optional K-means, mapping, error and
 // timing, with every working structure owned by this one call so that a
 // nested call made while the host processes messages disturbs nothing.
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "NColorReduction.h"
 #include "box_split.h"
@@ -17,6 +19,8 @@
 #include "logical_palette.h"
 #include "nearest_search.h"
 #include "pixel_mapping.h"
+#include "to_32bit.h"
+#include "work_team.h"
 
 namespace korvane {
 
@@ -57,14 +61,26 @@ void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
 }
 
 void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TDitherMode mode, TSearchState& search, TReductionHost& host) {
+              TDitherMode mode, TSearchState& search, TReductionHost& host, int threads) {
   switch (mode) {
-    case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host); break;
+    case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host, threads); break;
     case TDitherMode::dmFloydSteinberg:
-      MapFloydSteinberg(source, destination, palette, search, host);
+      MapFloydSteinberg(source, destination, palette, search, host, threads);
       break;
-    case TDitherMode::dmSierra: MapSierra(source, destination, palette, search, host); break;
+    case TDitherMode::dmSierra:
+      MapSierra(source, destination, palette, search, host, threads);
+      break;
   }
+}
+
+// The cells that hold colors of the image: the mapping looks up each of
+// them at least once, so they are worth answering before it starts.
+std::vector<int> CellsInUse(const TDistinctColors& colors) {
+  std::vector<int> cells;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (colors.CellStart[cell + 1] > colors.CellStart[cell]) cells.push_back(cell);
+  }
+  return cells;
 }
 
 }  // namespace
@@ -75,12 +91,18 @@ void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palet
 // black, nothing is mapped (the host still processes messages once per row)
 // and its average error is 0.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
+  ReduceColors(bitmap, colorCount, mode, host, DefaultReductionThreads());
+}
+
+void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
+                  int threads) {
   CheckArguments(bitmap, colorCount, mode);
+  threads = std::max(threads, 1);
   const uint32_t t0 = host.Milliseconds();
   TPalette palette(PaletteLength(colorCount), 0);
   // An image that already has 32 bits is left as it is, fourth bytes and
   // all; any other format is converted and a color table it held released.
-  if (bitmap.PixelFormat() != TPixelFormat::pf32bit) bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+  ConvertTo32Bit(bitmap, threads);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
   auto search = std::make_unique<TSearchState>();
@@ -88,11 +110,11 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   int distinct = 0;
   {
     TColorHistogram histogram;
-    distinct = CountColors(bitmap, histogram);
+    distinct = CountColors(bitmap, histogram, threads);
     host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
     // From here on the stages need only the distinct colors; the 66 MiB of
     // counters go back before the palette is built.
-    colors = CollectDistinctColors(histogram, distinct);
+    colors = CollectDistinctColors(histogram, distinct, threads);
   }
   const uint32_t t1 = host.Milliseconds();
 
@@ -104,15 +126,17 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   const uint32_t t2 = host.Milliseconds();
 
   if (host.KMeansEnabled()) {
-    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, *search);
+    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, *search, threads);
   }
+  const std::vector<int> cells = CellsInUse(colors);
   colors = TDistinctColors{};
   const uint32_t t3 = host.Milliseconds();
 
   ClearColorCache(*search);
   TBitmap destination(bitmap.Width(), bitmap.Height(), TPixelFormat::pf8bit);
   destination.SetColorTable(CreateLogicalPalette(palette));
-  MapColor(bitmap, destination, palette, mode, *search, host);
+  AnswerCells(*search, palette, cells, threads);
+  MapColor(bitmap, destination, palette, mode, *search, host, threads);
   const uint32_t t4 = host.Milliseconds();
 
   host.Log(FormatLine("Average Error: %.3Lf", AverageError(bitmap, destination, palette)));
