@@ -23,6 +23,9 @@ struct TChannelRange {
   double Spread;
 };
 
+// Per channel, the number of the box's pixels having each value.
+using TMarginals = std::array<std::array<int32_t, 256>, 3>;
+
 struct TColorBox {
   TChannelRange Ranges[3];
   double Score;  // the largest Spread; 0 for a box of a single color
@@ -32,10 +35,10 @@ struct TColorBox {
   // its parent's, and measuring it reads this list instead of the
   // histogram's cells.
   std::vector<TDistinctColor> Colors;
+  // The marginal counts of Colors, kept by the split loop: the counts of one
+  // part of a split follow from those of its parent and of the other part.
+  TMarginals Marginals;
 };
-
-// Per channel, the number of the box's pixels having each value.
-using TMarginals = std::array<std::array<int32_t, 256>, 3>;
 
 // Adds up the marginal counts of every histogram cell inside the box.
 void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals);
@@ -49,7 +52,11 @@ void ShrinkBox(TColorBox& box, const TMarginals& marginals);
 void MeasureBox(TColorBox& box, const TColorHistogram& histogram);
 
 // The same from the box's own list of colors; gives the same marginal
-// counts, hence the same result, when the list holds the box's colors.
+// counts, hence the same result, when the list holds the box's colors. The
+// counts are left in box.Marginals.
 void MeasureBox(TColorBox& box);
+
+// The same from the marginal counts of the box's pixels.
+void MeasureBox(TColorBox& box, const TMarginals& marginals);
 
 }  // namespace korvane

@@ -22,15 +22,57 @@ int SplitChannel(const TColorBox& box) {
   return ch;
 }
 
-// The colors of one part of a split, in a list of their own exact size: the
-// parent's list is given back as soon as both parts have theirs.
-template <typename TTest>
-std::vector<TDistinctColor> ColorsWhere(const std::vector<TDistinctColor>& colors, TTest inside) {
-  const auto test = [&](const TDistinctColor& c) { return inside(c.Color); };
-  std::vector<TDistinctColor> part;
-  part.reserve(std::count_if(colors.begin(), colors.end(), test));
-  std::copy_if(colors.begin(), colors.end(), std::back_inserter(part), test);
-  return part;
+// Splits the parent's colors between the two parts: those with the split
+// channel at most floor go to the lower part, those at least ceil to the
+// upper one (both, when the two are equal). Each part gets a list of its own
+// exact size, counted first. The lower part's marginal counts are added up
+// on the way; the upper part's are the parent's less the lower part's, plus
+// the plane both share, all whole numbers, so they are exactly the counts a
+// pass over the upper part's colors would give.
+void SplitColors(const TColorBox& parent, int ch, int floor, int ceil, TColorBox& lower,
+                 TColorBox& upper) {
+  const std::vector<TDistinctColor>& colors = parent.Colors;
+  const int shift = 8 * ch;
+  std::size_t lowerCount = 0, upperCount = 0;
+  for (const TDistinctColor& c : colors) {
+    const int v = static_cast<int>(c.Color >> shift & 0xFF);
+    lowerCount += v <= floor;
+    upperCount += v >= ceil;
+  }
+  // One spare slot each: every color is written to both lists and kept
+  // where it belongs, which spares the loop a hard-to-predict branch.
+  lower.Colors.resize(lowerCount + 1);
+  upper.Colors.resize(upperCount + 1);
+  TDistinctColor* lo = lower.Colors.data();
+  TDistinctColor* hi = upper.Colors.data();
+  TMarginals& m = lower.Marginals;
+  for (auto& channel : m) channel.fill(0);
+  TMarginals shared{};
+  const bool sharedPlane = floor == ceil;
+  for (const TDistinctColor& c : colors) {
+    const int v = static_cast<int>(c.Color >> shift & 0xFF);
+    const bool inLower = v <= floor, inUpper = v >= ceil;
+    *lo = c;
+    *hi = c;
+    lo += inLower;
+    hi += inUpper;
+    const int32_t n = inLower ? c.Count : 0;
+    m[0][Channel(c.Color, 0)] += n;
+    m[1][Channel(c.Color, 1)] += n;
+    m[2][Channel(c.Color, 2)] += n;
+    if (sharedPlane && v == floor) {
+      shared[0][Channel(c.Color, 0)] += c.Count;
+      shared[1][Channel(c.Color, 1)] += c.Count;
+      shared[2][Channel(c.Color, 2)] += c.Count;
+    }
+  }
+  lower.Colors.pop_back();
+  upper.Colors.pop_back();
+  for (int k = 0; k < 3; ++k) {
+    for (int v = 0; v < 256; ++v) {
+      upper.Marginals[k][v] = parent.Marginals[k][v] - m[k][v] + shared[k][v];
+    }
+  }
 }
 
 std::unique_ptr<TColorBox> FirstBox() {
@@ -63,16 +105,17 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
     const int floor = static_cast<int32_t>(std::floor(mean));
     const int ceil = static_cast<int32_t>(std::ceil(mean));
     auto lower = std::make_unique<TColorBox>();
+    auto upper = std::make_unique<TColorBox>();
     std::copy(std::begin(head->Ranges), std::end(head->Ranges), lower->Ranges);
+    std::copy(std::begin(head->Ranges), std::end(head->Ranges), upper->Ranges);
     lower->Ranges[ch].Hi = floor;
-    lower->Colors = ColorsWhere(head->Colors, [&](uint32_t c) { return Channel(c, ch) <= floor; });
-    MeasureBox(*lower);
+    upper->Ranges[ch].Lo = ceil;
+    SplitColors(*head, ch, floor, ceil, *lower, *upper);
+    head.reset();  // the parent's list goes back before the parts are measured
+    MeasureBox(*lower, lower->Marginals);
     InsertBoxByScore(boxes, std::move(lower));
-
-    head->Ranges[ch].Lo = ceil;
-    head->Colors = ColorsWhere(head->Colors, [&](uint32_t c) { return Channel(c, ch) >= ceil; });
-    MeasureBox(*head);
-    InsertBoxByScore(boxes, std::move(head));
+    MeasureBox(*upper, upper->Marginals);
+    InsertBoxByScore(boxes, std::move(upper));
 
     host.ProcessMessages();
   }

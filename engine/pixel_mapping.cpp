@@ -90,28 +90,31 @@ struct TRowRun {
   TLanes left1{}, left2{};
 };
 
-// Rows are mapped in pairs, pair p being rows 2p and 2p + 1, and the pairs
-// are dealt round to the threads: pair p goes to part p mod parts. Each pixel
-// waits for the pixel before it (the nearest-entry answer it depends on), so
-// a row is one long chain; the two rows of a pair are two chains that one
-// processor works on at once, and the threads work on further pairs at the
-// same time, each a little behind the pair above it. Every pixel still sees
-// exactly the errors a single pass from the top would have given it, so the
-// result is the same for any number of threads.
+// Rows are mapped in groups of kGroup, group g being rows kGroup * g on, and
+// the groups are dealt round to the threads: group g goes to part g mod
+// parts. Each pixel waits for the pixel before it (the nearest-entry answer
+// it depends on), so a row is one long chain; the rows of a group are
+// chains that one processor works on at once, each a little behind the row
+// above it, and the threads work on further groups at the same time, each a
+// little behind the group above it. Every pixel still sees exactly the
+// errors a single pass from the top would have given it, so the result is
+// the same for any number of threads.
 //
-// The error rows live in a small ring: row y in slot y mod kRing. A row can
-// only run behind the row above it, so by the time row y + kRing writes a
-// cell, the rows below y (the only ones that read row y) are far past it.
+// The error rows live in a small ring: row y in slot y mod kRing. A row only
+// runs behind the row above it, so by the time row y + kRing writes a cell,
+// the rows below y (the only ones that read row y) are far past it.
+inline constexpr int kGroup = 4;
+
 template <typename TKernel>
 class TDiffusion {
  public:
-  static constexpr int kRing = 8;
-  // How far the lower row of a pair trails the upper one: one pixel more
-  // than the kernel reaches to the right in the row above, so that what it
-  // reads there was finished in an earlier step.
+  static constexpr int kRing = 2 * kGroup;
+  // How far each row of a group trails the row above it: one pixel more than
+  // the kernel reaches to the right in the row above, so that what it reads
+  // there was finished in an earlier step.
   static constexpr int kLag = TKernel::kReach + 1;
-  // A pair tells the next one how far its lower row has got every this many
-  // pixels (and at the end of the pair).
+  // A group tells the next one how far its last row has got every this many
+  // pixels (and at its end).
   static constexpr int kPublish = 64;
 
   TDiffusion(const TBitmap& source, TBitmap& destination, const TPalette& palette,
@@ -127,15 +130,15 @@ class TDiffusion {
     for (uint32_t e : palette) entries_.push_back(Unpack(e));
   }
 
-  // Maps the pairs of this part; the calling part (0) lets the host process
-  // messages after each of its pairs for the rows finished so far.
+  // Maps the groups of this part; the calling part (0) lets the host process
+  // messages after each of its groups for the rows finished so far.
   void MapPart(int part, int parts, TReductionHost* host, int& reported) {
-    const int pairs = (height_ + 1) / 2;
-    for (int p = part; p < pairs; p += parts) {
-      if (!MapPair(p, parts)) return;  // cancelled: another part failed
+    const int groups = (height_ + kGroup - 1) / kGroup;
+    for (int g = part; g < groups; g += parts) {
+      if (!MapGroup(g, parts)) return;  // cancelled: another part failed
       if (host) {
-        // Pair p ends only once the pairs above it have ended.
-        for (const int done = std::min(height_, 2 * p + 2); reported < done; ++reported) {
+        // A group ends only once the groups above it have ended.
+        for (const int done = std::min(height_, kGroup * (g + 1)); reported < done; ++reported) {
           host->ProcessMessages();
         }
       }
@@ -152,9 +155,11 @@ class TDiffusion {
   // The errors of row y; above the image, a row of zeros never written.
   TLanes* Errors(int y) { return y < 0 ? ring_[kRing].Cells() : ring_[y % kRing].Cells(); }
 
-  // A part's progress as one rising number: pair p with n pixels of its
-  // lower row done reads p * (width + 1) + n.
-  int64_t Mark(int pair, int done) const { return static_cast<int64_t>(pair) * (width_ + 1) + done; }
+  // A part's progress as one rising number: group g with n pixels of its
+  // last row done reads g * (width + 1) + n.
+  int64_t Mark(int group, int done) const {
+    return static_cast<int64_t>(group) * (width_ + 1) + done;
+  }
 
   TRowRun Row(int y) {
     return {source_.ScanLine(y), destination_.ScanLine(y), Errors(y), Errors(y - 1),
@@ -175,37 +180,33 @@ class TDiffusion {
     row.errors[x] = row.left1;
   }
 
-  bool MapPair(int p, int parts) {
-    const int y = 2 * p;
-    const bool twoRows = y + 1 < height_;
-    TRowRun upper = Row(y);
-    TRowRun lower = twoRows ? Row(y + 1) : upper;
-    // The pair above belongs to the part before this one.
-    std::atomic<int64_t>& above = progress_[(p + parts - 1) % parts].value;
-    std::atomic<int64_t>& mine = progress_[p % parts].value;
-    int64_t ready = p == 0 ? Mark(0, width_) : 0;  // what the pair above has published
-    const int64_t base = Mark(p - 1, 0);
-    const int steps = twoRows ? width_ + kLag : width_;
-    for (int t = 0; t < steps; ++t) {
+  bool MapGroup(int g, int parts) {
+    const int first = kGroup * g;
+    const int rows = std::min(kGroup, height_ - first);
+    TRowRun run[kGroup];
+    for (int j = 0; j < rows; ++j) run[j] = Row(first + j);
+    // The group above belongs to the part before this one.
+    std::atomic<int64_t>& above = progress_[(g + parts - 1) % parts].value;
+    std::atomic<int64_t>& mine = progress_[g % parts].value;
+    const int64_t base = Mark(g - 1, 0);
+    int64_t ready = g == 0 ? Mark(0, width_) : 0;  // what the group above has published
+    const int lastLag = (rows - 1) * kLag;
+    for (int t = 0; t < width_ + lastLag; ++t) {
       if (t < width_) {
         const int64_t need = base + std::min(width_, t + TKernel::kReach + 1);
-        if (p > 0 && ready < need) {
+        if (g > 0 && ready < need) {
           ready = signal_.WaitFor(above, need);
           if (ready < need) return false;
         }
-        Step(upper, t);
       }
-      if (!twoRows) {
-        if ((t + 1) % kPublish == 0) signal_.Raise(mine, Mark(p, t + 1));
-        continue;
+      for (int j = 0; j < rows; ++j) {
+        const int x = t - j * kLag;
+        if (x >= 0 && x < width_) Step(run[j], x);
       }
-      const int x = t - kLag;
-      if (x >= 0) {
-        Step(lower, x);
-        if ((x + 1) % kPublish == 0) signal_.Raise(mine, Mark(p, x + 1));
-      }
+      const int lastDone = t - lastLag + 1;
+      if (lastDone > 0 && lastDone % kPublish == 0) signal_.Raise(mine, Mark(g, lastDone));
     }
-    signal_.Raise(mine, Mark(p, width_));
+    signal_.Raise(mine, Mark(g, width_));
     return true;
   }
 
@@ -240,11 +241,11 @@ void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palet
               TSearchState& search, TReductionHost& host, int threads) {
   const int width = source.Width(), height = source.Height();
   int reported = 0;
-  // Pairs of rows dealt round to the threads as in the diffusion; here no
+  // Groups of rows dealt round to the threads as in the diffusion; here no
   // pixel depends on another.
   RunParts(threads, [&](int part, int parts) {
-    for (int y0 = 2 * part; y0 < height; y0 += 2 * parts) {
-      for (int y = y0; y < std::min(height, y0 + 2); ++y) {
+    for (int y0 = kGroup * part; y0 < height; y0 += kGroup * parts) {
+      for (int y = y0; y < std::min(height, y0 + kGroup); ++y) {
         const uint8_t* src = source.ScanLine(y);
         uint8_t* dst = destination.ScanLine(y);
         for (int x = 0; x < width; ++x) {
@@ -252,7 +253,7 @@ void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palet
         }
       }
       if (part == 0) {
-        for (const int done = std::min(height, y0 + 2); reported < done; ++reported) {
+        for (const int done = std::min(height, y0 + kGroup); reported < done; ++reported) {
           host.ProcessMessages();
         }
       }
