@@ -33,7 +33,8 @@ struct TColorBox {
   // split holds exactly the colors of its parent on its side of the cut
   // (shrinking never drops a color), so each part's list is filtered from
   // its parent's, and measuring it reads this list instead of the
-  // histogram's cells.
+  // histogram's cells. The split loop's first box, which holds every color,
+  // reads the loop's input list instead and leaves this one empty.
   std::vector<TDistinctColor> Colors;
   // The marginal counts of Colors, kept by the split loop: the counts of one
   // part of a split follow from those of its parent and of the other part.

@@ -29,9 +29,8 @@ int SplitChannel(const TColorBox& box) {
 // on the way; the upper part's are the parent's less the lower part's, plus
 // the plane both share, all whole numbers, so they are exactly the counts a
 // pass over the upper part's colors would give.
-void SplitColors(const TColorBox& parent, int ch, int floor, int ceil, TColorBox& lower,
-                 TColorBox& upper) {
-  const std::vector<TDistinctColor>& colors = parent.Colors;
+void SplitColors(const std::vector<TDistinctColor>& colors, const TColorBox& parent, int ch,
+                 int floor, int ceil, TColorBox& lower, TColorBox& upper) {
   const int shift = 8 * ch;
   std::size_t lowerCount = 0, upperCount = 0;
   for (const TDistinctColor& c : colors) {
@@ -88,9 +87,18 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
+  // The first box reads the caller's list instead of a copy of its own; it
+  // is the only box, so the first split is always its split.
   auto first = FirstBox();
-  first->Colors = colors;
-  MeasureBox(*first);
+  bool firstSplit = true;
+  TMarginals& m = first->Marginals;
+  for (auto& channel : m) channel.fill(0);
+  for (const TDistinctColor& color : colors) {
+    m[0][Channel(color.Color, 0)] += color.Count;
+    m[1][Channel(color.Color, 1)] += color.Count;
+    m[2][Channel(color.Color, 2)] += color.Count;
+  }
+  MeasureBox(*first, m);
   boxes.push_back(std::move(first));
 
   while (static_cast<int>(boxes.size()) < colorCount) {
@@ -110,7 +118,8 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
     std::copy(std::begin(head->Ranges), std::end(head->Ranges), upper->Ranges);
     lower->Ranges[ch].Hi = floor;
     upper->Ranges[ch].Lo = ceil;
-    SplitColors(*head, ch, floor, ceil, *lower, *upper);
+    SplitColors(firstSplit ? colors : head->Colors, *head, ch, floor, ceil, *lower, *upper);
+    firstSplit = false;
     head.reset();  // the parent's list goes back before the parts are measured
     MeasureBox(*lower, lower->Marginals);
     InsertBoxByScore(boxes, std::move(lower));
