@@ -54,8 +54,10 @@ class TColorHistogram {
 
 // Fills the (all-zero) histogram from a 32-bit image and returns the number of
 // distinct colors. Pixels that differ only in their fourth byte are one color.
-// Up to `threads` threads share the count, each owning a part of the colors;
-// the counts come out the same for any number.
-int CountColors(const TBitmap& bitmap, TColorHistogram& histogram, int threads = 1);
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram);
+
+// Counts rows first .. end - 1 into the histogram; returns how many colors
+// were new to it.
+int CountColorRows(const TBitmap& bitmap, TColorHistogram& histogram, int first, int end);
 
 }  // namespace korvane

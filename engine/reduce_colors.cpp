@@ -102,20 +102,28 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   TPalette palette(PaletteLength(colorCount), 0);
   // An image that already has 32 bits is left as it is, fourth bytes and
   // all; any other format is converted and a color table it held released.
-  ConvertTo32Bit(bitmap, threads);
+  if (bitmap.PixelFormat() != TPixelFormat::pf24bit) ConvertTo32Bit(bitmap, threads);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
-  auto search = std::make_unique<TSearchState>();
-  TDistinctColors colors;
-  int distinct = 0;
-  {
-    TColorHistogram histogram;
-    distinct = CountColors(bitmap, histogram, threads);
-    host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
-    // From here on the stages need only the distinct colors; the 66 MiB of
-    // counters go back before the palette is built.
-    colors = CollectDistinctColors(histogram, distinct, threads);
+  // A 24-bit image (the decoders' usual output) is converted while it is
+  // counted. Should the memory for the count not be had, the image is still
+  // left converted, as if the conversion had come first.
+  std::unique_ptr<TSearchState> search;
+  std::unique_ptr<TColorHistogram> histogram;
+  try {
+    search = std::make_unique<TSearchState>();
+    histogram = std::make_unique<TColorHistogram>();
+  } catch (...) {
+    ConvertTo32Bit(bitmap, threads);
+    throw;
   }
+  TDistinctColors colors;
+  const int distinct = ConvertAndCountColors(bitmap, *histogram, threads);
+  host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
+  // From here on the stages need only the distinct colors; the 66 MiB of
+  // counters go back before the palette is built.
+  colors = CollectDistinctColors(*histogram, distinct, threads);
+  histogram.reset();
   const uint32_t t1 = host.Milliseconds();
 
   {

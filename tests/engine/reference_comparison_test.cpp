@@ -36,6 +36,12 @@ TBitmap Tall() { return test::PhotoLikeImage(3, 41, 27); }
 TBitmap OneRow() { return test::PhotoLikeImage(70, 1, 28); }
 // Rows longer than the stretch the shared count gathers at a time.
 TBitmap LongRows() { return test::NoiseImage(1100, 2, 29); }
+// 24-bit input, converted in bands of rows while earlier bands are counted.
+TBitmap Bands24() {
+  TBitmap image = test::PhotoLikeImage(45, 37, 30);
+  image.SetPixelFormat(TPixelFormat::pf24bit);
+  return image;
+}
 
 // Few colors, many repeats: the split stops early and colors differ only in
 // their fourth byte, so the cache keeps trading slots.
@@ -69,7 +75,7 @@ TBitmap Grid() {
 
 const TImageCase kImages[] = {{"Noise", Noise}, {"Photo", Photo}, {"WidePhoto", WidePhoto},
                               {"Narrow", Narrow}, {"Column", Column}, {"Band", Band},
-                              {"Tall", Tall}, {"OneRow", OneRow}, {"LongRows", LongRows},
+                              {"Tall", Tall}, {"OneRow", OneRow}, {"LongRows", LongRows}, {"Bands24", Bands24},
                               {"FewColors", FewColors}, {"Dark", Dark}, {"Grid", Grid}};
 
 using TParam = std::tuple<int, int, int, bool>;  // image, colors, dither, K-means
@@ -84,7 +90,9 @@ class AgainstReference : public testing::TestWithParam<TParam> {};
 TEST_P(AgainstReference, SamePaletteIndicesAndLog) {
   const auto [image, colors, dither, kmeans] = GetParam();
   const TBitmap source = kImages[image].make();
-  const auto expected = test::ReferenceReduce(test::PixelsOf(source), source.Width(),
+  TBitmap pixels32 = source.Clone();
+  pixels32.SetPixelFormat(TPixelFormat::pf32bit);
+  const auto expected = test::ReferenceReduce(test::PixelsOf(pixels32), source.Width(),
                                               source.Height(), colors, dither, kmeans);
   TPalette table(256, 0);
   std::copy(expected.palette.begin(), expected.palette.end(), table.begin());
