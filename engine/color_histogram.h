@@ -54,10 +54,7 @@ class TColorHistogram {
 
 // Fills the (all-zero) histogram from a 32-bit image and returns the number of
 // distinct colors. Pixels that differ only in their fourth byte are one color.
+// A 24-bit image gives the counts its conversion to 32 bits would give.
 int CountColors(const TBitmap& bitmap, TColorHistogram& histogram);
-
-// Counts rows first .. end - 1 into the histogram; returns how many colors
-// were new to it.
-int CountColorRows(const TBitmap& bitmap, TColorHistogram& histogram, int first, int end);
 
 }  // namespace korvane

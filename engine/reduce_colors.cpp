@@ -83,47 +83,27 @@ std::vector<int> CellsInUse(const TDistinctColors& colors) {
   return cells;
 }
 
-}  // namespace
-
-// An image without pixels (width or height 0) goes through every stage and
-// comes out as an 8-bit image of the same empty size: it counts 0 pixels and
-// 0 colors, its one box is empty and never split, every palette entry stays
-// black, nothing is mapped (the host still processes messages once per row)
-// and its average error is 0.
-void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
-  ReduceColors(bitmap, colorCount, mode, host, DefaultReductionThreads());
-}
-
-void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
-                  int threads) {
-  CheckArguments(bitmap, colorCount, mode);
-  threads = std::max(threads, 1);
+void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
+            int threads) {
   const uint32_t t0 = host.Milliseconds();
   TPalette palette(PaletteLength(colorCount), 0);
   // An image that already has 32 bits is left as it is, fourth bytes and
-  // all; any other format is converted and a color table it held released.
+  // all; a 24-bit image is counted as it is and converted while the palette
+  // is built; any other format is converted first. A color table is dropped.
   if (bitmap.PixelFormat() != TPixelFormat::pf24bit) ConvertTo32Bit(bitmap, threads);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
-  // A 24-bit image (the decoders' usual output) is converted while it is
-  // counted. Should the memory for the count not be had, the image is still
-  // left converted, as if the conversion had come first.
-  std::unique_ptr<TSearchState> search;
-  std::unique_ptr<TColorHistogram> histogram;
-  try {
-    search = std::make_unique<TSearchState>();
-    histogram = std::make_unique<TColorHistogram>();
-  } catch (...) {
-    ConvertTo32Bit(bitmap, threads);
-    throw;
-  }
+  auto search = std::make_unique<TSearchState>();
   TDistinctColors colors;
-  const int distinct = ConvertAndCountColors(bitmap, *histogram, threads);
-  host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
-  // From here on the stages need only the distinct colors; the 66 MiB of
-  // counters go back before the palette is built.
-  colors = CollectDistinctColors(*histogram, distinct, threads);
-  histogram.reset();
+  {
+    TColorHistogram histogram;
+    const int distinct = CountColors(bitmap, histogram);
+    host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
+    // From here on the stages need only the distinct colors; the 66 MiB of
+    // counters go back before the palette is built.
+    colors = CollectDistinctColors(histogram, distinct, threads);
+  }
+  TBackgroundConversion conversion(bitmap, threads);
   const uint32_t t1 = host.Milliseconds();
 
   {
@@ -140,6 +120,7 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   colors = TDistinctColors{};
   const uint32_t t3 = host.Milliseconds();
 
+  conversion.Finish();
   ClearColorCache(*search);
   TBitmap destination(bitmap.Width(), bitmap.Height(), TPixelFormat::pf8bit);
   destination.SetColorTable(CreateLogicalPalette(palette));
@@ -153,6 +134,36 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
                       "MapColor: %.3fs)",
                       Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
                       Seconds(t3, t4)));
+}
+
+}  // namespace
+
+// An image without pixels (width or height 0) goes through every stage and
+// comes out as an 8-bit image of the same empty size: it counts 0 pixels and
+// 0 colors, its one box is empty and never split, every palette entry stays
+// black, nothing is mapped (the host still processes messages once per row)
+// and its average error is 0.
+void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
+  ReduceColors(bitmap, colorCount, mode, host, DefaultReductionThreads());
+}
+
+void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
+                  int threads) {
+  CheckArguments(bitmap, colorCount, mode);
+  try {
+    Reduce(bitmap, colorCount, mode, host, std::max(threads, 1));
+  } catch (...) {
+    // A failure leaves the image in 32 bits, as if it had been converted
+    // before anything else.
+    if (bitmap.PixelFormat() == TPixelFormat::pf24bit) {
+      try {
+        ConvertTo32Bit(bitmap, 1);
+      } catch (...) {
+        // No memory even for that: the first failure is the one to report.
+      }
+    }
+    throw;
+  }
 }
 
 }  // namespace korvane

@@ -1,10 +1,7 @@
 #include "to_32bit.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "work_team.h"
 
@@ -56,52 +53,45 @@ void ConvertTo32Bit(TBitmap& bitmap, int threads) {
   bitmap.Assign(std::move(out));
 }
 
-int ConvertAndCountColors(TBitmap& bitmap, TColorHistogram& histogram, int threads) {
-  if (threads <= 1 || !Needs24BitConversion(bitmap)) {
-    // Nothing to overlap: the count itself stays on one thread, where the
-    // closeness of neighbouring pixels' colors keeps its counters cached.
-    ConvertTo32Bit(bitmap, threads);
-    return CountColors(bitmap, histogram);
+TBackgroundConversion::TBackgroundConversion(TBitmap& bitmap, int threads) : bitmap_(bitmap) {
+  if (!Needs24BitConversion(bitmap)) {
+    if (bitmap.PixelFormat() != TPixelFormat::pf32bit) bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    return;
   }
-  TBitmap out = Empty32Bit(bitmap);
-  const int height = bitmap.Height();
-  // At most a few thousand bands, each of at least 16 rows.
-  const int bandRows = std::max(16, (height + 4095) / 4096);
-  const int bands = (height + bandRows - 1) / bandRows;
-  std::vector<std::atomic<int64_t>> converted(bands);
-  TProgressSignal signal;
-  int distinct = 0;
-  RunParts(
-      threads,
-      [&](int part, int parts) {
-        const auto rows = [&](int band) {
-          return std::pair{band * bandRows, std::min(height, (band + 1) * bandRows)};
-        };
-        if (part > 0) {
-          // The helpers convert the bands in turn, top first.
-          for (int band = part - 1; band < bands && !signal.Cancelled(); band += parts - 1) {
-            const auto [first, end] = rows(band);
-            ConvertRows(bitmap, out, first, end);
-            signal.Raise(converted[band], 1);
-          }
-          return;
+  out_ = Empty32Bit(bitmap);
+  pending_ = true;
+  if (threads > 1) {
+    try {
+      worker_ = std::thread([this] {
+        try {
+          ConvertRows(bitmap_, out_, 0, bitmap_.Height());
+        } catch (...) {
+          error_ = std::current_exception();
         }
-        // The calling thread counts each band once it is converted (or
-        // converts it itself when it has no helper).
-        TColorHistogram& counts = histogram;
-        for (int band = 0; band < bands; ++band) {
-          const auto [first, end] = rows(band);
-          if (parts == 1) {
-            ConvertRows(bitmap, out, first, end);
-          } else if (signal.WaitFor(converted[band], 1) < 1) {
-            return;  // a helper failed
-          }
-          distinct += CountColorRows(out, counts, first, end);
-        }
-      },
-      &signal);
-  bitmap.Assign(std::move(out));
-  return distinct;
+      });
+      return;
+    } catch (...) {
+      // No thread to be had: convert here instead.
+    }
+  }
+  ConvertRows(bitmap_, out_, 0, bitmap_.Height());
+}
+
+void TBackgroundConversion::Join() noexcept {
+  if (worker_.joinable()) worker_.join();
+}
+
+TBackgroundConversion::~TBackgroundConversion() {
+  Join();
+  if (pending_ && !error_) bitmap_.Assign(std::move(out_));
+}
+
+void TBackgroundConversion::Finish() {
+  Join();
+  if (!pending_) return;
+  pending_ = false;
+  if (error_) std::rethrow_exception(error_);
+  bitmap_.Assign(std::move(out_));
 }
 
 }  // namespace korvane

@@ -1,11 +1,14 @@
-// Bringing the image to 32 bits per pixel and counting its colors. The
-// common 24-bit case is converted by helper threads in bands of rows while
-// the calling thread counts the bands already converted; every other format
-// goes through the bitmap's own conversion first.
+// Bringing the image to 32 bits per pixel. The 24-bit images that decoders
+// usually deliver are counted as they are, and their conversion then runs on
+// a helper thread while the palette is built, since only the mapping needs
+// the 32-bit rows; the 24-bit rows and the histogram are never held at the
+// same time as the 32-bit rows, so the conversion costs no extra memory.
 #pragma once
 
+#include <exception>
+#include <thread>
+
 #include "bitmap.h"
-#include "color_histogram.h"
 
 namespace korvane {
 
@@ -13,8 +16,29 @@ namespace korvane {
 // byte of a 24-bit image's pixels becomes 0) and keeps its transparency mark.
 void ConvertTo32Bit(TBitmap& bitmap, int threads);
 
-// ConvertTo32Bit, then CountColors, overlapped on up to `threads` threads:
-// the counts are those of CountColors on the converted image.
-int ConvertAndCountColors(TBitmap& bitmap, TColorHistogram& histogram, int threads);
+// Converts a 24-bit image on a helper thread from construction on (on the
+// calling thread at once when threads is 1 or no thread can be had); any
+// other image is left alone. Finish hands the result to the image. If the
+// object goes away without Finish, a conversion that got done is still
+// handed over, so that an image left behind by a failure is in 32 bits.
+class TBackgroundConversion {
+ public:
+  TBackgroundConversion(TBitmap& bitmap, int threads);
+  ~TBackgroundConversion();
+  TBackgroundConversion(const TBackgroundConversion&) = delete;
+  TBackgroundConversion& operator=(const TBackgroundConversion&) = delete;
+
+  // Waits for the conversion and hands it over; rethrows its failure.
+  void Finish();
+
+ private:
+  void Join() noexcept;
+
+  TBitmap& bitmap_;
+  TBitmap out_;
+  std::thread worker_;
+  std::exception_ptr error_;
+  bool pending_ = false;
+};
 
 }  // namespace korvane
