@@ -90,7 +90,7 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   // An image that already has 32 bits is left as it is, fourth bytes and
   // all; a 24-bit image is counted as it is and converted while the palette
   // is built; any other format is converted first. A color table is dropped.
-  if (bitmap.PixelFormat() != TPixelFormat::pf24bit) ConvertTo32Bit(bitmap, threads);
+  if (bitmap.PixelFormat() != TPixelFormat::pf24bit) ConvertTo32Bit(bitmap);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
   auto search = std::make_unique<TSearchState>();
@@ -157,7 +157,7 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
     // before anything else.
     if (bitmap.PixelFormat() == TPixelFormat::pf24bit) {
       try {
-        ConvertTo32Bit(bitmap, 1);
+        ConvertTo32Bit(bitmap);
       } catch (...) {
         // No memory even for that: the first failure is the one to report.
       }

@@ -1,9 +1,6 @@
 #include "to_32bit.h"
 
-#include <algorithm>
 #include <utility>
-
-#include "work_team.h"
 
 namespace korvane {
 
@@ -36,26 +33,20 @@ bool Needs24BitConversion(const TBitmap& bitmap) {
 
 }  // namespace
 
-void ConvertTo32Bit(TBitmap& bitmap, int threads) {
+void ConvertTo32Bit(TBitmap& bitmap) {
   if (bitmap.PixelFormat() == TPixelFormat::pf32bit) return;
   if (!Needs24BitConversion(bitmap)) {
     bitmap.SetPixelFormat(TPixelFormat::pf32bit);
     return;
   }
   TBitmap out = Empty32Bit(bitmap);
-  const int height = bitmap.Height();
-  // Bands of rows; each part also takes the first touch of its band's new
-  // pages, which is much of the cost.
-  RunParts(threads, [&](int part, int parts) {
-    ConvertRows(bitmap, out, static_cast<int>(static_cast<int64_t>(height) * part / parts),
-                static_cast<int>(static_cast<int64_t>(height) * (part + 1) / parts));
-  });
+  ConvertRows(bitmap, out, 0, bitmap.Height());
   bitmap.Assign(std::move(out));
 }
 
 TBackgroundConversion::TBackgroundConversion(TBitmap& bitmap, int threads) : bitmap_(bitmap) {
   if (!Needs24BitConversion(bitmap)) {
-    if (bitmap.PixelFormat() != TPixelFormat::pf32bit) bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    ConvertTo32Bit(bitmap);
     return;
   }
   out_ = Empty32Bit(bitmap);

@@ -36,7 +36,8 @@ TBitmap Tall() { return test::PhotoLikeImage(3, 41, 27); }
 TBitmap OneRow() { return test::PhotoLikeImage(70, 1, 28); }
 // Rows longer than the stretch the shared count gathers at a time.
 TBitmap LongRows() { return test::NoiseImage(1100, 2, 29); }
-// 24-bit input, converted in bands of rows while earlier bands are counted.
+// 24-bit input: counted as it is, then converted on a helper thread while
+// the palette is built.
 TBitmap Bands24() {
   TBitmap image = test::PhotoLikeImage(45, 37, 30);
   image.SetPixelFormat(TPixelFormat::pf24bit);
