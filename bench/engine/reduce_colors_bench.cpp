@@ -34,6 +34,14 @@ double CpuSeconds() {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// CPU time of the calling thread alone: the part of the work that no helper
+// thread shares, a floor under the engine's wall time on a quiet machine.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::time_point a, TClock::time_point b) {
@@ -50,11 +58,13 @@ class TTimingHost : public TReductionHost {
   void ProcessMessages() override { ++processed; }
   uint32_t Milliseconds() override {
     cpu.push_back(CpuSeconds());
+    own.push_back(ThreadSeconds());
     wall.push_back(TClock::now());
     return TReductionHost::Milliseconds();
   }
   std::vector<std::string> lines;
   std::vector<double> cpu;  // process CPU seconds at each clock reading
+  std::vector<double> own;  // the calling thread's CPU seconds there
   std::vector<TClock::time_point> wall;
   long processed = 0;
 
@@ -154,10 +164,11 @@ void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool km
                   c[k + 1] - c[k]);
   }
   std::snprintf(stages[4], sizeof stages[4], "%.3f/%.3f", Seconds(w[4], end), cpuEnd - c[4]);
-  std::printf("%-15s %-3s %2d %7.3f %7.3f %7.3f %7.3f %6.1f %6.1f %12s %12s %12s %12s %12s %7.1f "
-              "%7.1f  %s\n",
+  const double mainCpu = host.own[4] - host.own[0];
+  std::printf("%-15s %-3s %2d %7.3f %7.3f %7.3f %7.3f %7.3f %6.1f %6.1f %12s %12s %12s %12s %12s "
+              "%7.1f %7.1f  %s\n",
               ModeName(mode), kmeans ? "on" : "off", threads, Seconds(start, end),
-              cpuEnd - cpuStart, engine, c[4] - c[0], pixels / 1e6 / engine,
+              cpuEnd - cpuStart, engine, c[4] - c[0], mainCpu, pixels / 1e6 / engine,
               pixels / 1e6 / (c[4] - c[0]), stages[0], stages[1], stages[2], stages[3],
               stages[4], peak, budget, host.lines[1].c_str());
   if (o.log) {
@@ -183,9 +194,11 @@ int main(int argc, char** argv) {
                 o.width * static_cast<double>(o.height) / 1e6, o.input,
                 counting.lines[0].c_str(), o.colors);
     std::printf("times in seconds; wall/cpu of the whole call, of the engine's timed span (its "
-                "timing line), and wall/cpu of each stage; CPU counts every thread\n");
-    std::printf("%-15s %-3s %2s %7s %7s %7s %7s %6s %6s %12s %12s %12s %12s %12s %7s %7s\n",
-                "dither", "km", "th", "wall", "cpu", "engine", "eng.cpu", "MP/s", "cpuMPs",
+                "timing line), and wall/cpu of each stage; CPU counts every thread, 'main' the "
+                "calling thread's share of the timed span; MP/s on the wall clock, cpuMPs per "
+                "CPU second\n");
+    std::printf("%-15s %-3s %2s %7s %7s %7s %7s %7s %6s %6s %12s %12s %12s %12s %12s %7s %7s\n",
+                "dither", "km", "th", "wall", "cpu", "engine", "eng.cpu", "main", "MP/s", "cpuMPs",
                 "histgram", "palette", "optimize", "mapcolor", "err+asgn", "peakMiB", "budget");
     for (int r = 0; r < o.repeat; ++r) {
       for (TDitherMode mode : o.modes) {
