@@ -12,6 +12,20 @@ TColorHistogram::TColorHistogram()
 
 namespace {
 
+// The first three bytes of a pixel of kBytes bytes, as the low bytes of a
+// 32-bit value (the fourth byte plays no part in the histogram index).
+template <int kBytes>
+uint32_t PixelAt(const uint8_t* row, int x) {
+  const uint8_t* p = row + kBytes * static_cast<std::size_t>(x);
+  if constexpr (kBytes == 4) {
+    uint32_t pixel;
+    std::memcpy(&pixel, p, 4);
+    return pixel;
+  } else {
+    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+  }
+}
+
 template <int kBytes>
 int CountRows(const TBitmap& bitmap, TColorHistogram& histogram) {
   int distinct = 0;
@@ -19,9 +33,7 @@ int CountRows(const TBitmap& bitmap, TColorHistogram& histogram) {
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bitmap.ScanLine(y);
     for (int x = 0; x < width; ++x) {
-      uint32_t pixel = 0;
-      std::memcpy(&pixel, row + kBytes * static_cast<std::size_t>(x), 3);
-      if (histogram.Add(HistogramIndexOf(pixel))) ++distinct;
+      if (histogram.Add(HistogramIndexOf(PixelAt<kBytes>(row, x)))) ++distinct;
     }
   }
   return distinct;
