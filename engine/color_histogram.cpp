@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "work_team.h"
+
 namespace korvane {
 
 TColorHistogram::TColorHistogram()
@@ -9,6 +11,17 @@ TColorHistogram::TColorHistogram()
       occupiedBlock_(kCells / 8),
       counters_(reinterpret_cast<int32_t*>(counterBlock_.get())),
       occupied_(reinterpret_cast<uint64_t*>(occupiedBlock_.get())) {}
+
+void TColorHistogram::Prefault(int part, int parts) {
+  constexpr std::size_t kPage = 4096;
+  const auto touch = [&](uint8_t* block, std::size_t bytes) {
+    const std::size_t first = bytes * part / parts / kPage * kPage;
+    const std::size_t end = bytes * (part + 1) / parts;
+    for (std::size_t at = first; at < end; at += kPage) block[at] = 0;
+  };
+  touch(counterBlock_.get(), kCells * sizeof(int32_t));
+  touch(occupiedBlock_.get(), kCells / 8);
+}
 
 namespace {
 
@@ -44,6 +57,14 @@ int CountRows(const TBitmap& bitmap, TColorHistogram& histogram) {
 int CountColors(const TBitmap& bitmap, TColorHistogram& histogram) {
   return bitmap.PixelFormat() == TPixelFormat::pf24bit ? CountRows<3>(bitmap, histogram)
                                                        : CountRows<4>(bitmap, histogram);
+}
+
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram, int threads) {
+  constexpr int64_t kLargeImage = int64_t{1} << 20;
+  if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() >= kLargeImage) {
+    RunParts(threads, [&](int part, int parts) { histogram.Prefault(part, parts); });
+  }
+  return CountColors(bitmap, histogram);
 }
 
 }  // namespace korvane

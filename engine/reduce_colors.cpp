@@ -97,7 +97,7 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   TDistinctColors colors;
   {
     TColorHistogram histogram;
-    const int distinct = CountColors(bitmap, histogram);
+    const int distinct = CountColors(bitmap, histogram, threads);
     host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
     // From here on the stages need only the distinct colors; the 66 MiB of
     // counters go back before the palette is built.

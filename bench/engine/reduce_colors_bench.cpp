@@ -172,6 +172,9 @@ void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool km
               pixels / 1e6 / (c[4] - c[0]), stages[0], stages[1], stages[2], stages[3],
               stages[4], peak, budget, host.lines[1].c_str());
   if (o.log) {
+    std::printf("    calling thread's CPU per stage: %.3f %.3f %.3f %.3f\n",
+                host.own[1] - host.own[0], host.own[2] - host.own[1], host.own[3] - host.own[2],
+                host.own[4] - host.own[3]);
     for (const std::string& line : host.lines) std::printf("    %s\n", line.c_str());
   }
   std::fflush(stdout);
