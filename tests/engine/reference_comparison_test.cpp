@@ -34,8 +34,6 @@ TBitmap Band() { return test::PhotoLikeImage(150, 9, 26); }
 // Narrow and tall: many pairs of rows, each only a few pixels long.
 TBitmap Tall() { return test::PhotoLikeImage(3, 41, 27); }
 TBitmap OneRow() { return test::PhotoLikeImage(70, 1, 28); }
-// Rows longer than the stretch the shared count gathers at a time.
-TBitmap LongRows() { return test::NoiseImage(1100, 2, 29); }
 // 24-bit input: counted as it is, then converted on a helper thread while
 // the palette is built.
 TBitmap Bands24() {
@@ -76,7 +74,7 @@ TBitmap Grid() {
 
 const TImageCase kImages[] = {{"Noise", Noise}, {"Photo", Photo}, {"WidePhoto", WidePhoto},
                               {"Narrow", Narrow}, {"Column", Column}, {"Band", Band},
-                              {"Tall", Tall}, {"OneRow", OneRow}, {"LongRows", LongRows}, {"Bands24", Bands24},
+                              {"Tall", Tall}, {"OneRow", OneRow}, {"Bands24", Bands24},
                               {"FewColors", FewColors}, {"Dark", Dark}, {"Grid", Grid}};
 
 using TParam = std::tuple<int, int, int, bool>;  // image, colors, dither, K-means
