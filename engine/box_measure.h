@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include <memory>
 #include <vector>
 
 #include "color_histogram.h"
@@ -29,15 +30,20 @@ using TMarginals = std::array<std::array<int32_t, 256>, 3>;
 struct TColorBox {
   TChannelRange Ranges[3];
   double Score;  // the largest Spread; 0 for a box of a single color
-  // The distinct colors inside the ranges, for the split loop: a part of a
-  // split holds exactly the colors of its parent on its side of the cut
-  // (shrinking never drops a color), so each part's list is filtered from
-  // its parent's, and measuring it reads this list instead of the
-  // histogram's cells. The split loop's first box, which holds every color,
-  // reads the loop's input list instead and leaves this one empty.
+  // The distinct colors inside the ranges, for measuring a box from a list
+  // of its own (MeasureBox below).
   std::vector<TDistinctColor> Colors;
-  // The marginal counts of Colors, kept by the split loop: the counts of one
-  // part of a split follow from those of its parent and of the other part.
+  // The split loop's view of the box's colors: the stretch Begin .. End of
+  // a list that the loop sorts in place, kept alive by Storage. A part of a
+  // split holds exactly the colors of its parent on its side of the cut
+  // (shrinking never drops a color), so the parts' stretches are the
+  // parent's, sorted into two.
+  std::shared_ptr<std::vector<TDistinctColor>> Storage;
+  TDistinctColor* Begin = nullptr;
+  TDistinctColor* End = nullptr;
+  // The marginal counts of the box's colors, kept by the split loop: the
+  // counts of one part of a split follow from those of its parent and of the
+  // colors sorted into the other part.
   TMarginals Marginals;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace korvane {
 
@@ -22,56 +23,72 @@ int SplitChannel(const TColorBox& box) {
   return ch;
 }
 
-// Splits the parent's colors between the two parts: those with the split
-// channel at most floor go to the lower part, those at least ceil to the
-// upper one (both, when the two are equal). Each part gets a list of its own
-// exact size, counted first. The lower part's marginal counts are added up
-// on the way; the upper part's are the parent's less the lower part's, plus
-// the plane both share, all whole numbers, so they are exactly the counts a
-// pass over the upper part's colors would give.
-void SplitColors(const std::vector<TDistinctColor>& colors, const TColorBox& parent, int ch,
-                 int floor, int ceil, TColorBox& lower, TColorBox& upper) {
-  const int shift = 8 * ch;
-  std::size_t lowerCount = 0, upperCount = 0;
-  for (const TDistinctColor& c : colors) {
-    const int v = static_cast<int>(c.Color >> shift & 0xFF);
-    lowerCount += v <= floor;
-    upperCount += v >= ceil;
-  }
-  // One spare slot each: every color is written to both lists and kept
-  // where it belongs, which spares the loop a hard-to-predict branch.
-  lower.Colors.resize(lowerCount + 1);
-  upper.Colors.resize(upperCount + 1);
-  TDistinctColor* lo = lower.Colors.data();
-  TDistinctColor* hi = upper.Colors.data();
-  TMarginals& m = lower.Marginals;
-  for (auto& channel : m) channel.fill(0);
-  TMarginals shared{};
-  const bool sharedPlane = floor == ceil;
-  for (const TDistinctColor& c : colors) {
-    const int v = static_cast<int>(c.Color >> shift & 0xFF);
-    const bool inLower = v <= floor, inUpper = v >= ceil;
-    *lo = c;
-    *hi = c;
-    lo += inLower;
-    hi += inUpper;
-    const int32_t n = inLower ? c.Count : 0;
+// Moves the colors of [first, end) whose split-channel value passes the
+// test to the front, keeping no order, and returns where the others begin;
+// the marginal counts of the ones moved are added to `moved`. Every color is
+// swapped whether it moves or not, which spares the loop a hard-to-predict
+// branch; neighbouring colors often share a channel value, so their counts
+// go to two tables in turn, halving the waits of one addition on the one
+// before it in the same counter.
+template <typename TTest>
+TDistinctColor* Partition(TDistinctColor* first, TDistinctColor* end, int shift, TTest passes,
+                          TMarginals& moved) {
+  TMarginals counts[2] = {};
+  TDistinctColor* store = first;
+  for (TDistinctColor* at = first; at != end; ++at) {
+    const TDistinctColor c = *at;
+    const bool move = passes(static_cast<int>(c.Color >> shift & 0xFF));
+    *at = *store;
+    *store = c;
+    store += move;
+    const int32_t n = move ? c.Count : 0;
+    TMarginals& m = counts[(at - first) & 1];
     m[0][Channel(c.Color, 0)] += n;
     m[1][Channel(c.Color, 1)] += n;
     m[2][Channel(c.Color, 2)] += n;
-    if (sharedPlane && v == floor) {
-      shared[0][Channel(c.Color, 0)] += c.Count;
-      shared[1][Channel(c.Color, 1)] += c.Count;
-      shared[2][Channel(c.Color, 2)] += c.Count;
-    }
   }
-  lower.Colors.pop_back();
-  upper.Colors.pop_back();
   for (int k = 0; k < 3; ++k) {
-    for (int v = 0; v < 256; ++v) {
-      upper.Marginals[k][v] = parent.Marginals[k][v] - m[k][v] + shared[k][v];
-    }
+    for (int v = 0; v < 256; ++v) moved[k][v] += counts[0][k][v] + counts[1][k][v];
   }
+  return store;
+}
+
+// Splits the parent's colors between the two parts: those with the split
+// channel at most floor go to the lower part, those at least ceil to the
+// upper one (both, when the two are equal). The parent's stretch of colors
+// is sorted in place into the two parts' stretches; when the two share a
+// plane, the upper part gets a copy of its colors of its own. The parts'
+// marginal counts follow from the parent's and those added up on the way,
+// all whole numbers, so they are exactly the counts a pass over each part's
+// colors would give.
+void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lower,
+                 TColorBox& upper) {
+  const int shift = 8 * ch;
+  TMarginals below{};  // the colors strictly below ceil
+  TDistinctColor* const mid =
+      Partition(parent.Begin, parent.End, shift, [&](int v) { return v < ceil; }, below);
+  lower.Storage = parent.Storage;
+  lower.Begin = parent.Begin;
+  lower.Marginals = below;
+  upper.Marginals = parent.Marginals;
+  for (int k = 0; k < 3; ++k) {
+    for (int v = 0; v < 256; ++v) upper.Marginals[k][v] -= below[k][v];
+  }
+  if (floor != ceil) {
+    lower.End = mid;
+    upper.Storage = parent.Storage;
+    upper.Begin = mid;
+    upper.End = parent.End;
+    return;
+  }
+  // The plane k = floor = ceil goes to both: first behind the lower part's
+  // other colors, then into the upper part's own copy.
+  TDistinctColor* const planeEnd =
+      Partition(mid, parent.End, shift, [&](int v) { return v == floor; }, lower.Marginals);
+  lower.End = planeEnd;
+  upper.Storage = std::make_shared<std::vector<TDistinctColor>>(mid, parent.End);
+  upper.Begin = upper.Storage->data();
+  upper.End = upper.Begin + upper.Storage->size();
 }
 
 std::unique_ptr<TColorBox> FirstBox() {
@@ -87,10 +104,11 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
-  // The first box reads the caller's list instead of a copy of its own; it
-  // is the only box, so the first split is always its split.
+  // One copy of the colors, which the splits sort in place.
   auto first = FirstBox();
-  bool firstSplit = true;
+  first->Storage = std::make_shared<std::vector<TDistinctColor>>(colors);
+  first->Begin = first->Storage->data();
+  first->End = first->Begin + first->Storage->size();
   TMarginals& m = first->Marginals;
   for (auto& channel : m) channel.fill(0);
   for (const TDistinctColor& color : colors) {
@@ -118,9 +136,8 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
     std::copy(std::begin(head->Ranges), std::end(head->Ranges), upper->Ranges);
     lower->Ranges[ch].Hi = floor;
     upper->Ranges[ch].Lo = ceil;
-    SplitColors(firstSplit ? colors : head->Colors, *head, ch, floor, ceil, *lower, *upper);
-    firstSplit = false;
-    head.reset();  // the parent's list goes back before the parts are measured
+    SplitColors(*head, ch, floor, ceil, *lower, *upper);
+    head.reset();
     MeasureBox(*lower, lower->Marginals);
     InsertBoxByScore(boxes, std::move(lower));
     MeasureBox(*upper, upper->Marginals);
