@@ -43,7 +43,10 @@ void FillCell(const TColorHistogram& histogram, int cell, TDistinctColor* out) {
 
 }  // namespace
 
-TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int distinctCount,
+// The occupancy bits give the number of colors again, cell by cell, which
+// is what places each cell's colors; the count from the histogram pass is
+// not needed here.
+TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int /*distinctCount*/,
                                       int threads) {
   TDistinctColors out;
   const uint64_t* occupied = histogram.Occupied();
@@ -60,7 +63,6 @@ TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int dist
     start += sizes[cell];
   }
   out.CellStart[kCellCount] = start;
-  (void)distinctCount;  // the occupancy bits give the same number
   out.Colors.resize(start);
   RunParts(threads, [&](int part, int parts) {
     // Cells in consecutive runs of about the same number of colors.
