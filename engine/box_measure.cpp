@@ -91,28 +91,29 @@ void MeasureChannel(TChannelRange& range, const std::array<int32_t, 256>& m, int
   range.Spread = static_cast<double>(static_cast<long double>(weight) * static_cast<long double>(deviation));
 }
 
-void Measure(TColorBox& box, const TMarginals& marginals) {
+}  // namespace
+
+void MeasureBox(TColorBox& box, const TMarginals& marginals) {
   ShrinkBox(box, marginals);
   for (int c = 0; c < 3; ++c) MeasureChannel(box.Ranges[c], marginals[c], ChannelWeights[c]);
   box.Score = std::max({box.Ranges[0].Spread, box.Ranges[1].Spread, box.Ranges[2].Spread});
 }
 
-}  // namespace
-
 void MeasureBox(TColorBox& box, const TColorHistogram& histogram) {
   TMarginals marginals;
   CountMarginals(box, histogram, marginals);
-  Measure(box, marginals);
+  MeasureBox(box, marginals);
 }
 
 void MeasureBox(TColorBox& box) {
-  TMarginals marginals{};
+  TMarginals& marginals = box.Marginals;
+  for (auto& m : marginals) m.fill(0);
   for (const TDistinctColor& color : box.Colors) {
     marginals[0][Channel(color.Color, 0)] += color.Count;
     marginals[1][Channel(color.Color, 1)] += color.Count;
     marginals[2][Channel(color.Color, 2)] += color.Count;
   }
-  Measure(box, marginals);
+  MeasureBox(box, marginals);
 }
 
 }  // namespace korvane

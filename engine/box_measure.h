@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include <memory>
 #include <vector>
 
 #include "color_histogram.h"
@@ -23,19 +24,28 @@ struct TChannelRange {
   double Spread;
 };
 
+// Per channel, the number of the box's pixels having each value.
+using TMarginals = std::array<std::array<int32_t, 256>, 3>;
+
 struct TColorBox {
   TChannelRange Ranges[3];
   double Score;  // the largest Spread; 0 for a box of a single color
-  // The distinct colors inside the ranges, for the split loop: a part of a
-  // split holds exactly the colors of its parent on its side of the cut
-  // (shrinking never drops a color), so each part's list is filtered from
-  // its parent's, and measuring it reads this list instead of the
-  // histogram's cells.
+  // The distinct colors inside the ranges, for measuring a box from a list
+  // of its own (MeasureBox below).
   std::vector<TDistinctColor> Colors;
+  // The split loop's view of the box's colors: the stretch Begin .. End of
+  // a list that the loop sorts in place, kept alive by Storage. A part of a
+  // split holds exactly the colors of its parent on its side of the cut
+  // (shrinking never drops a color), so the parts' stretches are the
+  // parent's, sorted into two.
+  std::shared_ptr<std::vector<TDistinctColor>> Storage;
+  TDistinctColor* Begin = nullptr;
+  TDistinctColor* End = nullptr;
+  // The marginal counts of the box's colors, kept by the split loop: the
+  // counts of one part of a split follow from those of its parent and of the
+  // colors sorted into the other part.
+  TMarginals Marginals;
 };
-
-// Per channel, the number of the box's pixels having each value.
-using TMarginals = std::array<std::array<int32_t, 256>, 3>;
 
 // Adds up the marginal counts of every histogram cell inside the box.
 void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals);
@@ -49,7 +59,11 @@ void ShrinkBox(TColorBox& box, const TMarginals& marginals);
 void MeasureBox(TColorBox& box, const TColorHistogram& histogram);
 
 // The same from the box's own list of colors; gives the same marginal
-// counts, hence the same result, when the list holds the box's colors.
+// counts, hence the same result, when the list holds the box's colors. The
+// counts are left in box.Marginals.
 void MeasureBox(TColorBox& box);
+
+// The same from the marginal counts of the box's pixels.
+void MeasureBox(TColorBox& box, const TMarginals& marginals);
 
 }  // namespace korvane

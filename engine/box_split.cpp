@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace korvane {
 
@@ -22,15 +23,72 @@ int SplitChannel(const TColorBox& box) {
   return ch;
 }
 
-// The colors of one part of a split, in a list of their own exact size: the
-// parent's list is given back as soon as both parts have theirs.
+// Moves the colors of [first, end) whose split-channel value passes the
+// test to the front, keeping no order, and returns where the others begin;
+// the marginal counts of the ones moved are added to `moved`. Every color is
+// swapped whether it moves or not, which spares the loop a hard-to-predict
+// branch; neighbouring colors often share a channel value, so their counts
+// go to two tables in turn, halving the waits of one addition on the one
+// before it in the same counter.
 template <typename TTest>
-std::vector<TDistinctColor> ColorsWhere(const std::vector<TDistinctColor>& colors, TTest inside) {
-  const auto test = [&](const TDistinctColor& c) { return inside(c.Color); };
-  std::vector<TDistinctColor> part;
-  part.reserve(std::count_if(colors.begin(), colors.end(), test));
-  std::copy_if(colors.begin(), colors.end(), std::back_inserter(part), test);
-  return part;
+TDistinctColor* Partition(TDistinctColor* first, TDistinctColor* end, int shift, TTest passes,
+                          TMarginals& moved) {
+  TMarginals counts[2] = {};
+  TDistinctColor* store = first;
+  for (TDistinctColor* at = first; at != end; ++at) {
+    const TDistinctColor c = *at;
+    const bool move = passes(static_cast<int>(c.Color >> shift & 0xFF));
+    *at = *store;
+    *store = c;
+    store += move;
+    const int32_t n = move ? c.Count : 0;
+    TMarginals& m = counts[(at - first) & 1];
+    m[0][Channel(c.Color, 0)] += n;
+    m[1][Channel(c.Color, 1)] += n;
+    m[2][Channel(c.Color, 2)] += n;
+  }
+  for (int k = 0; k < 3; ++k) {
+    for (int v = 0; v < 256; ++v) moved[k][v] += counts[0][k][v] + counts[1][k][v];
+  }
+  return store;
+}
+
+// Splits the parent's colors between the two parts: those with the split
+// channel at most floor go to the lower part, those at least ceil to the
+// upper one (both, when the two are equal). The parent's stretch of colors
+// is sorted in place into the two parts' stretches; when the two share a
+// plane, the upper part gets a copy of its colors of its own. The parts'
+// marginal counts follow from the parent's and those added up on the way,
+// all whole numbers, so they are exactly the counts a pass over each part's
+// colors would give.
+void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lower,
+                 TColorBox& upper) {
+  const int shift = 8 * ch;
+  TMarginals below{};  // the colors strictly below ceil
+  TDistinctColor* const mid =
+      Partition(parent.Begin, parent.End, shift, [&](int v) { return v < ceil; }, below);
+  lower.Storage = parent.Storage;
+  lower.Begin = parent.Begin;
+  lower.Marginals = below;
+  upper.Marginals = parent.Marginals;
+  for (int k = 0; k < 3; ++k) {
+    for (int v = 0; v < 256; ++v) upper.Marginals[k][v] -= below[k][v];
+  }
+  if (floor != ceil) {
+    lower.End = mid;
+    upper.Storage = parent.Storage;
+    upper.Begin = mid;
+    upper.End = parent.End;
+    return;
+  }
+  // The plane k = floor = ceil goes to both: first behind the lower part's
+  // other colors, then into the upper part's own copy.
+  TDistinctColor* const planeEnd =
+      Partition(mid, parent.End, shift, [&](int v) { return v == floor; }, lower.Marginals);
+  lower.End = planeEnd;
+  upper.Storage = std::make_shared<std::vector<TDistinctColor>>(mid, parent.End);
+  upper.Begin = upper.Storage->data();
+  upper.End = upper.Begin + upper.Storage->size();
 }
 
 std::unique_ptr<TColorBox> FirstBox() {
@@ -46,9 +104,19 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
+  // One copy of the colors, which the splits sort in place.
   auto first = FirstBox();
-  first->Colors = colors;
-  MeasureBox(*first);
+  first->Storage = std::make_shared<std::vector<TDistinctColor>>(colors);
+  first->Begin = first->Storage->data();
+  first->End = first->Begin + first->Storage->size();
+  TMarginals& m = first->Marginals;
+  for (auto& channel : m) channel.fill(0);
+  for (const TDistinctColor& color : colors) {
+    m[0][Channel(color.Color, 0)] += color.Count;
+    m[1][Channel(color.Color, 1)] += color.Count;
+    m[2][Channel(color.Color, 2)] += color.Count;
+  }
+  MeasureBox(*first, m);
   boxes.push_back(std::move(first));
 
   while (static_cast<int>(boxes.size()) < colorCount) {
@@ -63,16 +131,17 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
     const int floor = static_cast<int32_t>(std::floor(mean));
     const int ceil = static_cast<int32_t>(std::ceil(mean));
     auto lower = std::make_unique<TColorBox>();
+    auto upper = std::make_unique<TColorBox>();
     std::copy(std::begin(head->Ranges), std::end(head->Ranges), lower->Ranges);
+    std::copy(std::begin(head->Ranges), std::end(head->Ranges), upper->Ranges);
     lower->Ranges[ch].Hi = floor;
-    lower->Colors = ColorsWhere(head->Colors, [&](uint32_t c) { return Channel(c, ch) <= floor; });
-    MeasureBox(*lower);
+    upper->Ranges[ch].Lo = ceil;
+    SplitColors(*head, ch, floor, ceil, *lower, *upper);
+    head.reset();
+    MeasureBox(*lower, lower->Marginals);
     InsertBoxByScore(boxes, std::move(lower));
-
-    head->Ranges[ch].Lo = ceil;
-    head->Colors = ColorsWhere(head->Colors, [&](uint32_t c) { return Channel(c, ch) >= ceil; });
-    MeasureBox(*head);
-    InsertBoxByScore(boxes, std::move(head));
+    MeasureBox(*upper, upper->Marginals);
+    InsertBoxByScore(boxes, std::move(upper));
 
     host.ProcessMessages();
   }

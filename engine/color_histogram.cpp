@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "work_team.h"
+
 namespace korvane {
 
 TColorHistogram::TColorHistogram()
@@ -10,19 +12,59 @@ TColorHistogram::TColorHistogram()
       counters_(reinterpret_cast<int32_t*>(counterBlock_.get())),
       occupied_(reinterpret_cast<uint64_t*>(occupiedBlock_.get())) {}
 
-int CountColors(const TBitmap& bitmap, TColorHistogram& histogram) {
+void TColorHistogram::Prefault(int part, int parts) {
+  constexpr std::size_t kPage = 4096;
+  const auto touch = [&](uint8_t* block, std::size_t bytes) {
+    const std::size_t first = bytes * part / parts / kPage * kPage;
+    const std::size_t end = bytes * (part + 1) / parts;
+    for (std::size_t at = first; at < end; at += kPage) block[at] = 0;
+  };
+  touch(counterBlock_.get(), kCells * sizeof(int32_t));
+  touch(occupiedBlock_.get(), kCells / 8);
+}
+
+namespace {
+
+// The first three bytes of a pixel of kBytes bytes, as the low bytes of a
+// 32-bit value (the fourth byte plays no part in the histogram index).
+template <int kBytes>
+uint32_t PixelAt(const uint8_t* row, int x) {
+  const uint8_t* p = row + kBytes * static_cast<std::size_t>(x);
+  if constexpr (kBytes == 4) {
+    uint32_t pixel;
+    std::memcpy(&pixel, p, 4);
+    return pixel;
+  } else {
+    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+  }
+}
+
+template <int kBytes>
+int CountRows(const TBitmap& bitmap, TColorHistogram& histogram) {
   int distinct = 0;
-  const int height = bitmap.Height();
+  const int height = bitmap.Height(), width = bitmap.Width();
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bitmap.ScanLine(y);
-    const int width = bitmap.Width();
     for (int x = 0; x < width; ++x) {
-      uint32_t pixel;
-      std::memcpy(&pixel, row + 4 * static_cast<std::size_t>(x), 4);
-      if (histogram.Add(HistogramIndexOf(pixel))) ++distinct;
+      if (histogram.Add(HistogramIndexOf(PixelAt<kBytes>(row, x)))) ++distinct;
     }
   }
   return distinct;
+}
+
+}  // namespace
+
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram) {
+  return bitmap.PixelFormat() == TPixelFormat::pf24bit ? CountRows<3>(bitmap, histogram)
+                                                       : CountRows<4>(bitmap, histogram);
+}
+
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram, int threads) {
+  constexpr int64_t kLargeImage = int64_t{1} << 20;
+  if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() >= kLargeImage) {
+    RunParts(threads, [&](int part, int parts) { histogram.Prefault(part, parts); });
+  }
+  return CountColors(bitmap, histogram);
 }
 
 }  // namespace korvane

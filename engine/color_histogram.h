@@ -40,6 +40,11 @@ class TColorHistogram {
     return fresh;
   }
 
+  // Writes a zero into every page of part `part` of `parts` of the counters
+  // and occupancy bits, so that the system's first-touch work on the table
+  // can be shared between threads before a count.
+  void Prefault(int part, int parts);
+
   // One bit per color, set when its counter is non-zero, 64 colors a word in
   // histogram order. Scanning these 2 MiB instead of the 64 MiB of counters
   // lets the box measurement and the color collection skip empty space.
@@ -54,6 +59,14 @@ class TColorHistogram {
 
 // Fills the (all-zero) histogram from a 32-bit image and returns the number of
 // distinct colors. Pixels that differ only in their fourth byte are one color.
+// A 24-bit image gives the counts its conversion to 32 bits would give.
 int CountColors(const TBitmap& bitmap, TColorHistogram& histogram);
+
+// For a large image, the first touch of the table's pages shared between up
+// to `threads` threads; the count itself then runs on the calling thread,
+// where the closeness of neighbouring pixels' colors keeps its counters
+// cached and no other thread can disturb them. A small image touches few of
+// the pages and is left to touch them itself.
+int CountColors(const TBitmap& bitmap, TColorHistogram& histogram, int threads);
 
 }  // namespace korvane

@@ -27,7 +27,9 @@ struct TDistinctColors {
   std::array<int32_t, kCellCount + 1> CellStart{};
 };
 
-// Every color whose counter is non-zero, with its count.
-TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int distinctCount);
+// Every color whose counter is non-zero, with its count, gathered by up to
+// `threads` threads (the list is the same for any number).
+TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int distinctCount,
+                                      int threads = 1);
 
 }  // namespace korvane

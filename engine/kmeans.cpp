@@ -1,6 +1,10 @@
 #include "kmeans.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "work_team.h"
 
 namespace korvane {
 
@@ -12,8 +16,8 @@ int ClusterMean(int64_t sum, uint32_t count) {
   return static_cast<int>(mean + 0.5L);
 }
 
-void AssignCell(const TDistinctColor* colors, int n, int cell, int colorCount,
-                std::vector<TClusterSum>& clusters, const TSearchState& search) {
+void AssignCell(const TDistinctColor* colors, int n, const TCandidates& candidates,
+                int colorCount, std::vector<TClusterSum>& clusters) {
   constexpr int kChunk = 256;
   int32_t k0[kChunk], k1[kChunk], k2[kChunk], nearest[kChunk];
   for (int first = 0; first < n; first += kChunk) {
@@ -24,7 +28,7 @@ void AssignCell(const TDistinctColor* colors, int n, int cell, int colorCount,
       k1[i] = Channel(key, 1);
       k2[i] = Channel(key, 2);
     }
-    NearestForColors(search, cell, k0, k1, k2, size, nearest);
+    NearestForColors(candidates.Block, candidates.Count, k0, k1, k2, size, nearest);
     for (int i = 0; i < size; ++i) {
       // In the 64- and 4-color modes a color nearest to one of the black
       // entries past N has no cluster: it moves no entry.
@@ -39,20 +43,55 @@ void AssignCell(const TDistinctColor* colors, int n, int cell, int colorCount,
   }
 }
 
+// The cells whose colors part `part` of `parts` assigns: consecutive cells
+// holding about the same number of colors each.
+std::pair<int, int> CellRange(const TDistinctColors& colors, int part, int parts) {
+  const auto total = static_cast<int64_t>(colors.Colors.size());
+  const auto cellAt = [&](int k) {
+    if (k == 0) return 0;
+    if (k == parts) return TSearchState::kCells;
+    const int64_t target = total * k / parts;
+    return static_cast<int>(std::lower_bound(colors.CellStart.begin(),
+                                             colors.CellStart.end() - 1, target) -
+                            colors.CellStart.begin());
+  };
+  return {cellAt(part), cellAt(part + 1)};
+}
+
+void Assign(const TDistinctColors& colors, const TPalette& palette, int colorCount, int firstCell,
+            int endCell, std::vector<TClusterSum>& clusters) {
+  clusters.assign(colorCount, TClusterSum{});
+  auto candidates = std::make_unique<TCandidates>();
+  for (int cell = firstCell; cell < endCell; ++cell) {
+    const int first = colors.CellStart[cell], n = colors.CellStart[cell + 1] - first;
+    if (n == 0) continue;
+    BuildCandidates(palette, cell, *candidates);
+    AssignCell(colors.Colors.data() + first, n, *candidates, colorCount, clusters);
+  }
+}
+
 }  // namespace
 
 void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount,
-                std::vector<TClusterSum>& clusters, TSearchState& search) {
-  clusters.assign(colorCount, TClusterSum{});
-  for (int cell = 0; cell < TSearchState::kCells; ++cell) {
-    const int first = colors.CellStart[cell], n = colors.CellStart[cell + 1] - first;
-    if (n == 0) continue;
-    if (search.Cells[cell].Length == 0) {
-      BuildIndexList(search, palette, cell >> 8, cell >> 4 & 15, cell & 15);
+                std::vector<TClusterSum>& clusters, TSearchState& search, int threads) {
+  // Each part assigns the colors of its own cells into sums of its own; the
+  // sums are integers, so adding the parts' sums gives the same totals in
+  // any order. Only the update below, on this thread, uses extended precision.
+  std::vector<std::vector<TClusterSum>> parts(std::max(threads, 1));
+  int used = 1;
+  RunParts(threads, [&](int part, int count) {
+    if (part == 0) used = count;
+    const auto [firstCell, endCell] = CellRange(colors, part, count);
+    Assign(colors, palette, colorCount, firstCell, endCell, parts[part]);
+  });
+  clusters = std::move(parts[0]);
+  for (int part = 1; part < used; ++part) {
+    for (int a = 0; a < colorCount; ++a) {
+      for (int c = 0; c < 3; ++c) clusters[a].Sum[c] += parts[part][a].Sum[c];
+      clusters[a].Count += parts[part][a].Count;
     }
-    AssignCell(colors.Colors.data() + first, n, cell, colorCount, clusters, search);
   }
-  // The lists were built from the palette that is about to change.
+  // The candidate lists of the shared search state belong to no pass.
   ClearIndexLists(search);
   for (int a = 0; a < colorCount; ++a) {
     const TClusterSum& cluster = clusters[a];
@@ -64,11 +103,11 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
 }
 
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
-                         int colorCount, TSearchState& search) {
+                         int colorCount, TSearchState& search, int threads) {
   std::vector<TClusterSum> clusters;
   clusters.reserve(colorCount);
   for (int pass = 0; pass < passes; ++pass) {
-    KMeansPass(colors, palette, colorCount, clusters, search);
+    KMeansPass(colors, palette, colorCount, clusters, search, threads);
   }
 }
 

@@ -21,12 +21,14 @@ struct TClusterSum {
 };
 
 // One assignment and one update of palette entries 0 .. colorCount - 1.
+// The colors are assigned on up to `threads` threads (the result is the
+// same for any number); the entries move on the calling thread.
 void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount,
-                std::vector<TClusterSum>& clusters, TSearchState& search);
+                std::vector<TClusterSum>& clusters, TSearchState& search, int threads = 1);
 
 // Runs the given number of passes (none for 0 or less) over the image's
 // distinct colors. Leaves the candidate lists empty.
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
-                         int colorCount, TSearchState& search);
+                         int colorCount, TSearchState& search, int threads = 1);
 
 }  // namespace korvane

@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
+
+#include "work_team.h"
 
 namespace korvane {
 
 namespace {
+
+// The scans come in a wide-vector and a plain version, picked when the
+// program is loaded. The thread sanitizer cannot run such a pick (it happens
+// before the sanitizer's run time is ready), so its builds keep the plain one.
+#if defined(__SANITIZE_THREAD__)
+#define KORVANE_VECTOR_CLONES
+#else
+#define KORVANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 
 constexpr int32_t kFarthest = std::numeric_limits<int32_t>::max();
 constexpr int kLanes = 8;
@@ -41,7 +53,7 @@ int NearDistance(int v, int lo) {
 // answer as the pruned scan and lets the compiler use vector lanes; the
 // first position at the minimum is the lowest palette index among equals
 // because the list is ascending.
-__attribute__((target_clones("avx2", "default")))
+KORVANE_VECTOR_CLONES
 int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k2) {
   const int32_t* c0 = candidates;
   const int32_t* c1 = c0 + padded;
@@ -64,7 +76,7 @@ int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k
 // ascending index order, colors in the inner one, where the compiler spreads
 // them over vector lanes. Only a strictly smaller distance replaces the
 // best, so the lowest index wins among equals, as in the scan over the list.
-__attribute__((target_clones("avx2", "default")))
+KORVANE_VECTOR_CLONES
 void NearestOfMany(const int32_t* candidates, int count, int padded, const int32_t* k0,
                    const int32_t* k1, const int32_t* k2, int n, int32_t* nearest) {
   int32_t best[kBatch];
@@ -94,10 +106,8 @@ void ClearIndexLists(TSearchState& state) {
   state.Pool.clear();
 }
 
-void ClearColorCache(TSearchState& state) { state.Answered.fill(0); }
-
-void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1, int i2) {
-  const int lo0 = 16 * i0, lo1 = 16 * i1, lo2 = 16 * i2;
+void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
+  const int lo0 = 16 * (cell >> 8), lo1 = 16 * (cell >> 4 & 15), lo2 = 16 * (cell & 15);
   const int length = static_cast<int>(palette.size());
 
   // Every color of the cell lies within bound of at least one entry: the
@@ -131,9 +141,7 @@ void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1
   }
 
   const int padded = PaddedLength(count);
-  const std::size_t start = state.Pool.size();
-  state.Pool.resize(start + 4 * static_cast<std::size_t>(padded));
-  int32_t* block = state.Pool.data() + start;
+  int32_t* block = out.Block;
   for (int p = 0; p < padded; ++p) {
     const bool real = p < count;
     const uint32_t e = real ? palette[chosen[p]] : 0;
@@ -142,7 +150,18 @@ void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1
     block[2 * padded + p] = Channel(e, 2);
     block[3 * padded + p] = real ? chosen[p] : chosen[count - 1];
   }
-  state.Cells[i0 * 256 + i1 * 16 + i2] = {static_cast<int32_t>(start), count};
+  out.Count = count;
+  out.Padded = padded;
+}
+
+void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1, int i2) {
+  const int cell = i0 * 256 + i1 * 16 + i2;
+  TCandidates candidates;
+  BuildCandidates(palette, cell, candidates);
+  const std::size_t start = state.Pool.size();
+  const std::size_t size = 4 * static_cast<std::size_t>(candidates.Padded);
+  state.Pool.insert(state.Pool.end(), candidates.Block, candidates.Block + size);
+  state.Cells[cell] = {static_cast<int32_t>(start), candidates.Count};
 }
 
 TPaletteIndexList IndexList(const TSearchState& state, int cell) {
@@ -169,31 +188,75 @@ namespace korvane {
 void NearestForColors(const TSearchState& state, int cell, const int32_t* k0, const int32_t* k1,
                       const int32_t* k2, int n, int32_t* nearest) {
   const TCandidateSpan span = state.Cells[cell];
-  const int32_t* candidates = state.Pool.data() + span.Start;
+  NearestForColors(state.Pool.data() + span.Start, span.Length, k0, k1, k2, n, nearest);
+}
+
+void NearestForColors(const int32_t* candidates, int count, const int32_t* k0, const int32_t* k1,
+                      const int32_t* k2, int n, int32_t* nearest) {
   for (int first = 0; first < n; first += kBatch) {
     const int size = std::min(kBatch, n - first);
-    NearestOfMany(candidates, span.Length, PaddedLength(span.Length), k0 + first, k1 + first,
-                  k2 + first, size, nearest + first);
+    NearestOfMany(candidates, count, PaddedLength(count), k0 + first, k1 + first, k2 + first,
+                  size, nearest + first);
   }
 }
 
-void AnswerCell(TSearchState& state, const TPalette& palette, int cell) {
+void ClearColorCache(TSearchState& state) {
   if (!state.Answers) state.Answers = TLargeBlock(std::size_t{1} << 24);
+  for (auto& flag : state.Answered) flag.store(kUnanswered, std::memory_order_relaxed);
+}
+
+namespace {
+
+// The nearest index of all 4096 colors of a cell into the table. The
+// candidate list lives on this thread's stack, so threads that answer
+// different cells at once share nothing but the palette, which no one
+// changes while mapping.
+void FillCellAnswers(uint8_t* answers, const TPalette& palette, int cell) {
   const int i0 = cell >> 8, i1 = cell >> 4 & 15, i2 = cell & 15;
-  if (state.Cells[cell].Length == 0) BuildIndexList(state, palette, i0, i1, i2);
+  TCandidates candidates;
+  BuildCandidates(palette, cell, candidates);
   // One plane of channel 2 at a time: 256 colors.
   int32_t k0[256], k1[256], k2[256], nearest[256];
-  uint8_t* answers = state.Answers.get();
   for (int c2 = 16 * i2; c2 < 16 * i2 + 16; ++c2) {
     for (int j = 0; j < 256; ++j) {
       k0[j] = 16 * i0 + (j & 15);
       k1[j] = 16 * i1 + (j >> 4);
       k2[j] = c2;
     }
-    NearestForColors(state, cell, k0, k1, k2, 256, nearest);
-    for (int j = 0; j < 256; ++j) answers[AnswerPosition(MakeColor(k0[j], k1[j], c2))] = static_cast<uint8_t>(nearest[j]);
+    NearestForColors(candidates.Block, candidates.Count, k0, k1, k2, 256, nearest);
+    for (int j = 0; j < 256; ++j) {
+      answers[AnswerPosition(MakeColor(k0[j], k1[j], c2))] = static_cast<uint8_t>(nearest[j]);
+    }
   }
-  state.Answered[cell] = 1;
+}
+
+}  // namespace
+
+void AnswerCell(TSearchState& state, const TPalette& palette, int cell) {
+  if (!state.Answers) state.Answers = TLargeBlock(std::size_t{1} << 24);
+  std::atomic<uint8_t>& flag = state.Answered[cell];
+  uint8_t expected = kUnanswered;
+  if (flag.compare_exchange_strong(expected, kAnswering, std::memory_order_acquire)) {
+    FillCellAnswers(state.Answers.get(), palette, cell);
+    flag.store(kAnswered, std::memory_order_release);
+    return;
+  }
+  // Another thread is answering this cell: its answers are the same ones,
+  // and they take a few microseconds.
+  while (flag.load(std::memory_order_acquire) != kAnswered) std::this_thread::yield();
+}
+
+void AnswerCells(TSearchState& state, const TPalette& palette, const std::vector<int>& cells,
+                 int threads) {
+  // Cells differ much in cost, so each thread takes the next one as it
+  // finishes; which thread answers a cell changes nothing in its answers.
+  std::atomic<std::size_t> next{0};
+  RunParts(threads, [&](int, int) {
+    for (std::size_t k = next.fetch_add(1, std::memory_order_relaxed); k < cells.size();
+         k = next.fetch_add(1, std::memory_order_relaxed)) {
+      AnswerCell(state, palette, cells[k]);
+    }
+  });
 }
 
 }  // namespace korvane

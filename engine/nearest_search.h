@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -43,14 +44,18 @@ struct TCandidateSpan {
 // An answer never depends on the fourth byte, so the table is addressed by
 // the three channels alone (see AnswerPosition). It is emptied once the
 // palette is final, before mapping, and the palette does not change while
-// it is in use.
+// it is in use. Several threads may map at once: each cell is answered by
+// the first thread that needs it, and a thread that needs a cell another is
+// still answering waits for it.
+inline constexpr uint8_t kUnanswered = 0, kAnswering = 1, kAnswered = 2;
+
 struct TSearchState {
   static constexpr int kCells = kCellCount;
   // Cell (i0, i1, i2) is element i0 * 256 + i1 * 16 + i2.
   std::array<TCandidateSpan, kCells> Cells;
   std::vector<int32_t> Pool;
   // Nearest index of every color of the answered cells.
-  std::array<uint8_t, kCells> Answered{};
+  std::array<std::atomic<uint8_t>, kCells> Answered{};
   TLargeBlock Answers;
 };
 
@@ -62,8 +67,22 @@ inline int CellOf(uint32_t key) {
 // before the next search.
 void ClearIndexLists(TSearchState& state);
 
-// Every cell of the cache becomes unanswered; the palette is final from here.
+// Every cell of the cache becomes unanswered, and the table of answers is
+// allocated; the palette is final from here.
 void ClearColorCache(TSearchState& state);
+
+// A cell's candidate list as the scans read it: four blocks of Padded values
+// (Count rounded up to a multiple of 8), channel 0, 1 and 2 of each
+// candidate entry, then its palette index.
+struct TCandidates {
+  int Count = 0;
+  int Padded = 0;
+  int32_t Block[4 * 256];
+};
+
+// Every entry that can be nearest to some color of the cell, in ascending
+// index order (never empty).
+void BuildCandidates(const TPalette& palette, int cell, TCandidates& out);
 
 // Builds the (empty) list of cell (i0, i1, i2): every entry that can be
 // nearest to some color of the cell, in ascending index order.
@@ -81,8 +100,18 @@ int FindNearestIndex(TSearchState& state, uint32_t key, const TPalette& palette)
 void NearestForColors(const TSearchState& state, int cell, const int32_t* k0, const int32_t* k1,
                       const int32_t* k2, int n, int32_t* nearest);
 
-// Answers all 4096 colors of a cell into the cache.
+// The same against a candidate block laid out as TCandidates::Block.
+void NearestForColors(const int32_t* candidates, int count, const int32_t* k0, const int32_t* k1,
+                      const int32_t* k2, int n, int32_t* nearest);
+
+// Answers all 4096 colors of a cell into the cache, unless another thread
+// does so first; returns once the cell's answers can be read.
 void AnswerCell(TSearchState& state, const TPalette& palette, int cell);
+
+// Answers the given cells ahead of the mapping on up to `threads` threads;
+// the cache must have been emptied (ClearColorCache) with the final palette.
+void AnswerCells(TSearchState& state, const TPalette& palette, const std::vector<int>& cells,
+                 int threads);
 
 // Where a color's answer lies: the high nibbles of channels 0, 1, 2 (its
 // cell, channel 0 lowest here) above the low nibbles, in that order. Both
@@ -98,7 +127,9 @@ inline uint32_t AnswerPosition(uint32_t pixel) {
 // cache; a cell is answered on its first lookup.
 inline int CachedNearestIndex(TSearchState& state, uint32_t pixel, const TPalette& palette) {
   const int cell = CellOf(pixel);
-  if (!state.Answered[cell]) AnswerCell(state, palette, cell);
+  if (state.Answered[cell].load(std::memory_order_acquire) != kAnswered) {
+    AnswerCell(state, palette, cell);
+  }
   return state.Answers.get()[AnswerPosition(pixel)];
 }
 

@@ -3,8 +3,11 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
+
+#include "work_team.h"
 
 namespace korvane {
 
@@ -75,109 +78,198 @@ uint32_t Adjusted(TLanes source, TLanes sum, int divisor) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
-// One row on its way through the diffusion.
+// One row on its way through the diffusion: its own error cells, those of
+// the row above (a) and of the row two above (b), and the errors of the two
+// pixels just mapped.
 struct TRowRun {
   const uint8_t* source;
   uint8_t* destination;
-  TLanes* errors;  // the row's own cells
+  TLanes* errors;
+  const TLanes* a;
+  const TLanes* b;
   TLanes left1{}, left2{};
 };
 
-template <typename TKernel>
-struct TDiffusion {
-  const TPalette& palette;
-  TSearchState& search;
-  std::vector<TLanes> entries;  // the palette's channels as vectors
+// Rows are mapped in groups of kGroup, group g being rows kGroup * g on, and
+// the groups are dealt round to the threads: group g goes to part g mod
+// parts. Each pixel waits for the pixel before it (the nearest-entry answer
+// it depends on), so a row is one long chain; the rows of a group are
+// chains that one processor works on at once, each a little behind the row
+// above it, and the threads work on further groups at the same time, each a
+// little behind the group above it. Every pixel still sees exactly the
+// errors a single pass from the top would have given it, so the result is
+// the same for any number of threads.
+//
+// The error rows live in a small ring: row y in slot y mod kRing. A row only
+// runs behind the row above it, so by the time row y + kRing writes a cell,
+// the rows below y (the only ones that read row y) are far past it.
+inline constexpr int kGroup = 4;
 
-  void Step(TRowRun& row, int x, TLanes share) {
+template <typename TKernel>
+class TDiffusion {
+ public:
+  static constexpr int kRing = 2 * kGroup;
+  // How far each row of a group trails the row above it: one pixel more than
+  // the kernel reaches to the right in the row above, so that what it reads
+  // there was finished in an earlier step.
+  static constexpr int kLag = TKernel::kReach + 1;
+  // A group tells the next one how far its last row has got every this many
+  // pixels (and at its end).
+  static constexpr int kPublish = 64;
+
+  TDiffusion(const TBitmap& source, TBitmap& destination, const TPalette& palette,
+             TSearchState& search, int threads)
+      : source_(source),
+        destination_(destination),
+        palette_(palette),
+        search_(search),
+        width_(source.Width()),
+        height_(source.Height()),
+        ring_(kRing + 1, TErrorRow(width_)),
+        progress_(std::max(threads, 1)) {
+    for (uint32_t e : palette) entries_.push_back(Unpack(e));
+  }
+
+  // Maps the groups of this part; the calling part (0) lets the host process
+  // messages after each of its groups for the rows finished so far.
+  void MapPart(int part, int parts, TReductionHost* host, int& reported) {
+    const int groups = (height_ + kGroup - 1) / kGroup;
+    for (int g = part; g < groups; g += parts) {
+      if (!MapGroup(g, parts)) return;  // cancelled: another part failed
+      if (host) {
+        // A group ends only once the groups above it have ended.
+        for (const int done = std::min(height_, kGroup * (g + 1)); reported < done; ++reported) {
+          host->ProcessMessages();
+        }
+      }
+    }
+  }
+
+  TProgressSignal& Signal() { return signal_; }
+
+ private:
+  struct alignas(64) TProgress {
+    std::atomic<int64_t> value{0};
+  };
+
+  // The errors of row y; above the image, a row of zeros never written.
+  TLanes* Errors(int y) { return y < 0 ? ring_[kRing].Cells() : ring_[y % kRing].Cells(); }
+
+  // A part's progress as one rising number: group g with n pixels of its
+  // last row done reads g * (width + 1) + n.
+  int64_t Mark(int group, int done) const {
+    return static_cast<int64_t>(group) * (width_ + 1) + done;
+  }
+
+  TRowRun Row(int y) {
+    return {source_.ScanLine(y), destination_.ScanLine(y), Errors(y), Errors(y - 1),
+            Errors(y - 2)};
+  }
+
+  void Step(TRowRun& row, int x) {
     const uint32_t pixel = PixelAt(row.source, x);
     const TLanes s = Unpack(pixel);
-    const TLanes sum = share + TKernel::Current(row.left1, row.left2);
+    const TLanes sum = TKernel::Above(row.a, row.b, x) + TKernel::Current(row.left1, row.left2);
     // The working pixel carries no fourth byte: no answer depends on it.
-    const int index = CachedNearestIndex(search, Adjusted(s, sum, TKernel::kDivisor), palette);
+    const int index = CachedNearestIndex(search_, Adjusted(s, sum, TKernel::kDivisor), palette_);
     row.destination[x] = static_cast<uint8_t>(index);
     // The error is taken from the source as read: what was carried into this
     // pixel only steered its choice and is not passed on.
     row.left2 = row.left1;
-    row.left1 = s - entries[index];
+    row.left1 = s - entries_[index];
     row.errors[x] = row.left1;
   }
 
-  // Rows y and y + 1 together. Each pixel waits for the nearest-entry answer
-  // of the pixel before it; two rows are two such chains, and interleaved
-  // the processor works on both at once. The lower row trails by one pixel
-  // more than its kernel reaches to the right in the upper row, so that
-  // everything it reads there was finished in an earlier step.
-  void Pair(TRowRun& upper, TRowRun& lower, const TLanes* aboveUpper, const TLanes* share,
-            int width) {
-    constexpr int kLag = TKernel::kReach + 1;
-    for (int t = 0; t < width + kLag; ++t) {
-      if (t < width) Step(upper, t, share[t]);
-      const int x = t - kLag;
-      if (x >= 0) Step(lower, x, TKernel::Above(upper.errors, aboveUpper, x));
+  bool MapGroup(int g, int parts) {
+    const int first = kGroup * g;
+    const int rows = std::min(kGroup, height_ - first);
+    TRowRun run[kGroup];
+    for (int j = 0; j < rows; ++j) run[j] = Row(first + j);
+    // The group above belongs to the part before this one.
+    std::atomic<int64_t>& above = progress_[(g + parts - 1) % parts].value;
+    std::atomic<int64_t>& mine = progress_[g % parts].value;
+    const int64_t base = Mark(g - 1, 0);
+    int64_t ready = g == 0 ? Mark(0, width_) : 0;  // what the group above has published
+    const int lastLag = (rows - 1) * kLag;
+    for (int t = 0; t < width_ + lastLag; ++t) {
+      if (t < width_) {
+        const int64_t need = base + std::min(width_, t + TKernel::kReach + 1);
+        if (g > 0 && ready < need) {
+          ready = signal_.WaitFor(above, need);
+          if (ready < need) return false;
+        }
+      }
+      for (int j = 0; j < rows; ++j) {
+        const int x = t - j * kLag;
+        if (x >= 0 && x < width_) Step(run[j], x);
+      }
+      const int lastDone = t - lastLag + 1;
+      if (lastDone > 0 && lastDone % kPublish == 0) signal_.Raise(mine, Mark(g, lastDone));
     }
+    signal_.Raise(mine, Mark(g, width_));
+    return true;
   }
+
+  const TBitmap& source_;
+  TBitmap& destination_;
+  const TPalette& palette_;
+  TSearchState& search_;
+  const int width_, height_;
+  std::vector<TErrorRow> ring_;  // kRing rows, then the row of zeros
+  std::vector<TLanes> entries_;  // the palette's channels as vectors
+  std::vector<TProgress> progress_;
+  TProgressSignal signal_;
 };
 
 template <typename TKernel>
 void MapDiffused(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-                 TSearchState& search, TReductionHost& host) {
-  const int width = source.Width(), height = source.Height();
-  // rows[0] and rows[1] take the two rows being mapped; rows[2] is the row
-  // above them and rows[3] the one above that (Sierra only reads it).
-  constexpr int kRows = 2 + TKernel::kRowsAbove;
-  std::vector<TErrorRow> storage(kRows, TErrorRow(width));
-  TLanes* rows[4] = {};
-  for (int i = 0; i < kRows; ++i) rows[i] = storage[i].Cells();
-  TLanes* const* above = rows + 2;  // above[0] row above, above[1] two above
-  TDiffusion<TKernel> diffusion{palette, search, {}};
-  for (uint32_t e : palette) diffusion.entries.push_back(Unpack(e));
-  std::vector<TLanes> share(width);
-
-  for (int y = 0; y < height; y += 2) {
-    // Row addresses are taken afresh: a nested run may have happened.
-    TRowRun upper{source.ScanLine(y), destination.ScanLine(y), rows[0]};
-    for (int x = 0; x < width; ++x) share[x] = TKernel::Above(above[0], above[1], x);
-    if (y + 1 < height) {
-      TRowRun lower{source.ScanLine(y + 1), destination.ScanLine(y + 1), rows[1]};
-      diffusion.Pair(upper, lower, above[0], share.data(), width);
-      host.ProcessMessages();
-      // The two rows just mapped become the rows above. The rows that become
-      // current still hold old errors; each of their cells that is read is
-      // rewritten first (left of x in the row itself, up to x + reach in the
-      // upper row for the lower one), and the margins are never written.
-      if constexpr (TKernel::kRowsAbove == 2) std::swap(rows[0], rows[3]);
-      std::swap(rows[1], rows[2]);
-    } else {
-      for (int x = 0; x < width; ++x) diffusion.Step(upper, x, share[x]);
-    }
-    host.ProcessMessages();
-  }
+                 TSearchState& search, TReductionHost& host, int threads) {
+  TDiffusion<TKernel> diffusion(source, destination, palette, search, threads);
+  int reported = 0;
+  RunParts(
+      threads,
+      [&](int part, int parts) {
+        diffusion.MapPart(part, parts, part == 0 ? &host : nullptr, reported);
+      },
+      &diffusion.Signal());
+  for (; reported < source.Height(); ++reported) host.ProcessMessages();
 }
 
 }  // namespace
 
 void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TSearchState& search, TReductionHost& host) {
+              TSearchState& search, TReductionHost& host, int threads) {
   const int width = source.Width(), height = source.Height();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* src = source.ScanLine(y);
-    uint8_t* dst = destination.ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      dst[x] = static_cast<uint8_t>(CachedNearestIndex(search, PixelAt(src, x), palette));
+  int reported = 0;
+  // Groups of rows dealt round to the threads as in the diffusion; here no
+  // pixel depends on another.
+  RunParts(threads, [&](int part, int parts) {
+    for (int y0 = kGroup * part; y0 < height; y0 += kGroup * parts) {
+      for (int y = y0; y < std::min(height, y0 + kGroup); ++y) {
+        const uint8_t* src = source.ScanLine(y);
+        uint8_t* dst = destination.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+          dst[x] = static_cast<uint8_t>(CachedNearestIndex(search, PixelAt(src, x), palette));
+        }
+      }
+      if (part == 0) {
+        for (const int done = std::min(height, y0 + kGroup); reported < done; ++reported) {
+          host.ProcessMessages();
+        }
+      }
     }
-    host.ProcessMessages();
-  }
+  });
+  for (; reported < height; ++reported) host.ProcessMessages();
 }
 
 void MapFloydSteinberg(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-                       TSearchState& search, TReductionHost& host) {
-  MapDiffused<TFloydSteinberg>(source, destination, palette, search, host);
+                       TSearchState& search, TReductionHost& host, int threads) {
+  MapDiffused<TFloydSteinberg>(source, destination, palette, search, host, threads);
 }
 
 void MapSierra(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-               TSearchState& search, TReductionHost& host) {
-  MapDiffused<TSierra>(source, destination, palette, search, host);
+               TSearchState& search, TReductionHost& host, int threads) {
+  MapDiffused<TSierra>(source, destination, palette, search, host, threads);
 }
 
 }  // namespace korvane

@@ -1,7 +1,9 @@
 // Mapping the 32-bit source to palette indices in the 8-bit destination,
 // plainly or with Floyd-Steinberg or three-row Sierra error diffusion. Rows
 // run top to bottom, pixels left to right in every row; after each row the
-// host may process pending messages, also for a row without pixels.
+// host may process pending messages, also for a row without pixels. Up to
+// `threads` threads map at once, with the same result for any number; only
+// the calling thread talks to the host, and it does so once per row.
 #pragma once
 
 #include "bitmap.h"
@@ -12,12 +14,12 @@
 namespace korvane {
 
 void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TSearchState& search, TReductionHost& host);
+              TSearchState& search, TReductionHost& host, int threads = 1);
 
 void MapFloydSteinberg(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-                       TSearchState& search, TReductionHost& host);
+                       TSearchState& search, TReductionHost& host, int threads = 1);
 
 void MapSierra(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-               TSearchState& search, TReductionHost& host);
+               TSearchState& search, TReductionHost& host, int threads = 1);
 
 }  // namespace korvane

@@ -1,12 +1,14 @@
 // The driver: histogram, split palette, optional K-means, mapping, error and
 // timing, with every working structure owned by this one call so that a
 // nested call made while the host processes messages disturbs nothing.
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "NColorReduction.h"
 #include "box_split.h"
@@ -17,6 +19,8 @@
 #include "logical_palette.h"
 #include "nearest_search.h"
 #include "pixel_mapping.h"
+#include "to_32bit.h"
+#include "work_team.h"
 
 namespace korvane {
 
@@ -57,43 +61,49 @@ void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
 }
 
 void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TDitherMode mode, TSearchState& search, TReductionHost& host) {
+              TDitherMode mode, TSearchState& search, TReductionHost& host, int threads) {
   switch (mode) {
-    case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host); break;
+    case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host, threads); break;
     case TDitherMode::dmFloydSteinberg:
-      MapFloydSteinberg(source, destination, palette, search, host);
+      MapFloydSteinberg(source, destination, palette, search, host, threads);
       break;
-    case TDitherMode::dmSierra: MapSierra(source, destination, palette, search, host); break;
+    case TDitherMode::dmSierra:
+      MapSierra(source, destination, palette, search, host, threads);
+      break;
   }
 }
 
-}  // namespace
+// The cells that hold colors of the image: the mapping looks up each of
+// them at least once, so they are worth answering before it starts.
+std::vector<int> CellsInUse(const TDistinctColors& colors) {
+  std::vector<int> cells;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (colors.CellStart[cell + 1] > colors.CellStart[cell]) cells.push_back(cell);
+  }
+  return cells;
+}
 
-// An image without pixels (width or height 0) goes through every stage and
-// comes out as an 8-bit image of the same empty size: it counts 0 pixels and
-// 0 colors, its one box is empty and never split, every palette entry stays
-// black, nothing is mapped (the host still processes messages once per row)
-// and its average error is 0.
-void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
-  CheckArguments(bitmap, colorCount, mode);
+void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
+            int threads) {
   const uint32_t t0 = host.Milliseconds();
   TPalette palette(PaletteLength(colorCount), 0);
   // An image that already has 32 bits is left as it is, fourth bytes and
-  // all; any other format is converted and a color table it held released.
-  if (bitmap.PixelFormat() != TPixelFormat::pf32bit) bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+  // all; a 24-bit image is counted as it is and converted while the palette
+  // is built; any other format is converted first. A color table is dropped.
+  if (bitmap.PixelFormat() != TPixelFormat::pf24bit) ConvertTo32Bit(bitmap);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
   auto search = std::make_unique<TSearchState>();
   TDistinctColors colors;
-  int distinct = 0;
   {
     TColorHistogram histogram;
-    distinct = CountColors(bitmap, histogram);
+    const int distinct = CountColors(bitmap, histogram, threads);
     host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
     // From here on the stages need only the distinct colors; the 66 MiB of
     // counters go back before the palette is built.
-    colors = CollectDistinctColors(histogram, distinct);
+    colors = CollectDistinctColors(histogram, distinct, threads);
   }
+  TBackgroundConversion conversion(bitmap, threads);
   const uint32_t t1 = host.Milliseconds();
 
   {
@@ -104,15 +114,18 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
   const uint32_t t2 = host.Milliseconds();
 
   if (host.KMeansEnabled()) {
-    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, *search);
+    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, *search, threads);
   }
+  const std::vector<int> cells = CellsInUse(colors);
   colors = TDistinctColors{};
   const uint32_t t3 = host.Milliseconds();
 
+  conversion.Finish();
   ClearColorCache(*search);
   TBitmap destination(bitmap.Width(), bitmap.Height(), TPixelFormat::pf8bit);
   destination.SetColorTable(CreateLogicalPalette(palette));
-  MapColor(bitmap, destination, palette, mode, *search, host);
+  AnswerCells(*search, palette, cells, threads);
+  MapColor(bitmap, destination, palette, mode, *search, host, threads);
   const uint32_t t4 = host.Milliseconds();
 
   host.Log(FormatLine("Average Error: %.3Lf", AverageError(bitmap, destination, palette)));
@@ -121,6 +134,36 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
                       "MapColor: %.3fs)",
                       Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
                       Seconds(t3, t4)));
+}
+
+}  // namespace
+
+// An image without pixels (width or height 0) goes through every stage and
+// comes out as an 8-bit image of the same empty size: it counts 0 pixels and
+// 0 colors, its one box is empty and never split, every palette entry stays
+// black, nothing is mapped (the host still processes messages once per row)
+// and its average error is 0.
+void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
+  ReduceColors(bitmap, colorCount, mode, host, DefaultReductionThreads());
+}
+
+void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
+                  int threads) {
+  CheckArguments(bitmap, colorCount, mode);
+  try {
+    Reduce(bitmap, colorCount, mode, host, std::max(threads, 1));
+  } catch (...) {
+    // A failure leaves the image in 32 bits, as if it had been converted
+    // before anything else.
+    if (bitmap.PixelFormat() == TPixelFormat::pf24bit) {
+      try {
+        ConvertTo32Bit(bitmap);
+      } catch (...) {
+        // No memory even for that: the first failure is the one to report.
+      }
+    }
+    throw;
+  }
 }
 
 }  // namespace korvane

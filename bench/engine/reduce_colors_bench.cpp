@@ -3,7 +3,10 @@
 // the peak memory of the run.
 //   bench_engine [--width W] [--height H] [--colors N] [--input 24|32]
 //                [--dither none|fs|sierra] [--kmeans on|off] [--repeat R] [--log on]
-// Peak memory is the resident peak of the run, input image included.
+//                [--threads T[,T...]]
+// --threads runs each setting with each of the given thread counts (default:
+// the engine's own choice, shown as 0). Peak memory is the resident peak of
+// the run, input image included.
 #include <sys/resource.h>
 
 #include <time.h>
@@ -22,17 +25,31 @@
 namespace korvane::bench {
 namespace {
 
-using TClock = std::chrono::steady_clock;
+// CPU time of the whole process, every thread of the engine included: on a
+// machine shared with other work it shows what the engine itself costs,
+// where the wall clock also counts waiting.
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
 
-// CPU time of this thread: on a machine shared with other work it shows what
-// the engine itself costs, where the wall clock also counts waiting.
+// CPU time of the calling thread alone: the part of the work that no helper
+// thread shares, a floor under the engine's wall time on a quiet machine.
 double ThreadSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-// Records the engine's five clock readings at full resolution.
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point a, TClock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// Records the engine's five clock readings at full resolution, on the wall
+// clock and in CPU time.
 class TTimingHost : public TReductionHost {
  public:
   explicit TTimingHost(bool kmeans) : kmeans_(kmeans) {}
@@ -40,11 +57,15 @@ class TTimingHost : public TReductionHost {
   bool KMeansEnabled() override { return kmeans_; }
   void ProcessMessages() override { ++processed; }
   uint32_t Milliseconds() override {
-    readings.push_back(ThreadSeconds());
+    cpu.push_back(CpuSeconds());
+    own.push_back(ThreadSeconds());
+    wall.push_back(TClock::now());
     return TReductionHost::Milliseconds();
   }
   std::vector<std::string> lines;
-  std::vector<double> readings;  // thread CPU seconds at each clock reading
+  std::vector<double> cpu;  // process CPU seconds at each clock reading
+  std::vector<double> own;  // the calling thread's CPU seconds there
+  std::vector<TClock::time_point> wall;
   long processed = 0;
 
  private:
@@ -65,17 +86,25 @@ double PeakMiB() {
   return usage.ru_maxrss / 1024.0;
 }
 
-double Seconds(TClock::time_point a, TClock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
 struct TOptions {
   int width = 4000, height = 3000, colors = 256, input = 24, repeat = 1;
   bool log = false;  // also print the engine's own three log lines
   std::vector<TDitherMode> modes = {TDitherMode::dmNone, TDitherMode::dmFloydSteinberg,
                                     TDitherMode::dmSierra};
   std::vector<bool> kmeans = {false, true};
+  std::vector<int> threads = {0};  // 0: the engine's default
 };
+
+std::vector<int> ParseList(const std::string& text) {
+  std::vector<int> values;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    values.push_back(std::stoi(text.substr(at, comma - at)));
+    at = comma + 1;
+  }
+  return values;
+}
 
 TOptions ParseOptions(int argc, char** argv) {
   TOptions o;
@@ -87,6 +116,7 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (key == "--input") o.input = std::stoi(value);
     else if (key == "--repeat") o.repeat = std::stoi(value);
     else if (key == "--log") o.log = value == "on";
+    else if (key == "--threads") o.threads = ParseList(value);
     else if (key == "--dither") {
       o.modes = {value == "none" ? TDitherMode::dmNone
                  : value == "fs" ? TDitherMode::dmFloydSteinberg
@@ -106,26 +136,45 @@ const char* ModeName(TDitherMode mode) {
   return "?";
 }
 
-void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool kmeans) {
+void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool kmeans,
+             int threads) {
   TBitmap image = master.Clone();
   TTimingHost host(kmeans);
   ResetPeak();
   const auto start = TClock::now();
-  const double cpuStart = ThreadSeconds();
-  ReduceColors(image, o.colors, mode, host);
-  const double cpuEnd = ThreadSeconds();
+  const double cpuStart = CpuSeconds();
+  if (threads > 0) {
+    ReduceColors(image, o.colors, mode, host, threads);
+  } else {
+    ReduceColors(image, o.colors, mode, host);
+  }
+  const double cpuEnd = CpuSeconds();
   const auto end = TClock::now();
   const double peak = PeakMiB();
-  const auto& t = host.readings;
+  const auto& c = host.cpu;
+  const auto& w = host.wall;
   const double pixels = static_cast<double>(o.width) * o.height;
   long distinct = 0;
   std::sscanf(host.lines.at(0).c_str(), "%*d Pixels / %ld Colors", &distinct);
   const double budget = 64.0 + (12.0 * pixels + 48.0 * distinct) / (1024.0 * 1024.0);
-  std::printf("%-15s %-4s %7.3f %7.3f %9.3f %9.3f %9.3f %9.3f %9.3f %7.1f %8.1f %8.1f  %s\n",
-              ModeName(mode), kmeans ? "on" : "off", Seconds(start, end), cpuEnd - cpuStart,
-              t[1] - t[0], t[2] - t[1], t[3] - t[2], t[4] - t[3], cpuEnd - t[4],
-              pixels / 1e6 / (cpuEnd - cpuStart), peak, budget, host.lines[1].c_str());
+  const double engine = Seconds(w[0], w[4]);
+  char stages[5][24];
+  for (int k = 0; k < 4; ++k) {
+    std::snprintf(stages[k], sizeof stages[k], "%.3f/%.3f", Seconds(w[k], w[k + 1]),
+                  c[k + 1] - c[k]);
+  }
+  std::snprintf(stages[4], sizeof stages[4], "%.3f/%.3f", Seconds(w[4], end), cpuEnd - c[4]);
+  const double mainCpu = host.own[4] - host.own[0];
+  std::printf("%-15s %-3s %2d %7.3f %7.3f %7.3f %7.3f %7.3f %6.1f %6.1f %12s %12s %12s %12s %12s "
+              "%7.1f %7.1f  %s\n",
+              ModeName(mode), kmeans ? "on" : "off", threads, Seconds(start, end),
+              cpuEnd - cpuStart, engine, c[4] - c[0], mainCpu, pixels / 1e6 / engine,
+              pixels / 1e6 / (c[4] - c[0]), stages[0], stages[1], stages[2], stages[3],
+              stages[4], peak, budget, host.lines[1].c_str());
   if (o.log) {
+    std::printf("    calling thread's CPU per stage: %.3f %.3f %.3f %.3f\n",
+                host.own[1] - host.own[0], host.own[2] - host.own[1], host.own[3] - host.own[2],
+                host.own[4] - host.own[3]);
     for (const std::string& line : host.lines) std::printf("    %s\n", line.c_str());
   }
   std::fflush(stdout);
@@ -147,13 +196,18 @@ int main(int argc, char** argv) {
     std::printf("image %d x %d (%.1f MP), %d-bit input, %s, %d colors\n", o.width, o.height,
                 o.width * static_cast<double>(o.height) / 1e6, o.input,
                 counting.lines[0].c_str(), o.colors);
-    std::printf("times in seconds: wall = whole call on the wall clock; the rest are thread CPU\n");
-    std::printf("%-15s %-4s %7s %7s %9s %9s %9s %9s %9s %7s %8s %8s\n", "dither", "km", "wall",
-                "cpu", "histgram", "palette", "optimize", "mapcolor", "err+asgn", "MP/s",
-                "peakMiB", "budget");
+    std::printf("times in seconds; wall/cpu of the whole call, of the engine's timed span (its "
+                "timing line), and wall/cpu of each stage; CPU counts every thread, 'main' the "
+                "calling thread's share of the timed span; MP/s on the wall clock, cpuMPs per "
+                "CPU second\n");
+    std::printf("%-15s %-3s %2s %7s %7s %7s %7s %7s %6s %6s %12s %12s %12s %12s %12s %7s %7s\n",
+                "dither", "km", "th", "wall", "cpu", "engine", "eng.cpu", "main", "MP/s", "cpuMPs",
+                "histgram", "palette", "optimize", "mapcolor", "err+asgn", "peakMiB", "budget");
     for (int r = 0; r < o.repeat; ++r) {
       for (TDitherMode mode : o.modes) {
-        for (bool kmeans : o.kmeans) RunOnce(master, o, mode, kmeans);
+        for (bool kmeans : o.kmeans) {
+          for (int threads : o.threads) RunOnce(master, o, mode, kmeans, threads);
+        }
       }
     }
   } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // The engine against the plain reference, bit for bit, on small images for
-// every color count, dither mode and K-means setting: the guard that keeps
-// the optimised stages honest.
+// every color count, dither mode and K-means setting, and on one to four
+// threads: the guard that keeps the optimised and the shared stages honest.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +27,20 @@ TBitmap WidePhoto() { return test::PhotoLikeImage(61, 3, 23); }
 // Narrower than the distance by which a row's diffusion trails the row above.
 TBitmap Narrow() { return test::NoiseImage(2, 9, 24); }
 TBitmap Column() { return test::PhotoLikeImage(1, 10, 25); }
+// Wider than the stretch after which a pair of rows tells the pair below how
+// far it has got, with an odd number of rows: the threads' pairs wait on
+// each other inside rows, and the last row is mapped alone.
+TBitmap Band() { return test::PhotoLikeImage(150, 9, 26); }
+// Narrow and tall: many pairs of rows, each only a few pixels long.
+TBitmap Tall() { return test::PhotoLikeImage(3, 41, 27); }
+TBitmap OneRow() { return test::PhotoLikeImage(70, 1, 28); }
+// 24-bit input: counted as it is, then converted on a helper thread while
+// the palette is built.
+TBitmap Bands24() {
+  TBitmap image = test::PhotoLikeImage(45, 37, 30);
+  image.SetPixelFormat(TPixelFormat::pf24bit);
+  return image;
+}
 
 // Few colors, many repeats: the split stops early and colors differ only in
 // their fourth byte, so the cache keeps trading slots.
@@ -59,7 +73,8 @@ TBitmap Grid() {
 }
 
 const TImageCase kImages[] = {{"Noise", Noise}, {"Photo", Photo}, {"WidePhoto", WidePhoto},
-                              {"Narrow", Narrow}, {"Column", Column},
+                              {"Narrow", Narrow}, {"Column", Column}, {"Band", Band},
+                              {"Tall", Tall}, {"OneRow", OneRow}, {"Bands24", Bands24},
                               {"FewColors", FewColors}, {"Dark", Dark}, {"Grid", Grid}};
 
 using TParam = std::tuple<int, int, int, bool>;  // image, colors, dither, K-means
@@ -74,23 +89,29 @@ class AgainstReference : public testing::TestWithParam<TParam> {};
 TEST_P(AgainstReference, SamePaletteIndicesAndLog) {
   const auto [image, colors, dither, kmeans] = GetParam();
   const TBitmap source = kImages[image].make();
-  const auto expected = test::ReferenceReduce(test::PixelsOf(source), source.Width(),
+  TBitmap pixels32 = source.Clone();
+  pixels32.SetPixelFormat(TPixelFormat::pf32bit);
+  const auto expected = test::ReferenceReduce(test::PixelsOf(pixels32), source.Width(),
                                               source.Height(), colors, dither, kmeans);
-  TBitmap result = source.Clone();
-  test::TRecordingHost host;
-  host.kmeans = kmeans;
-  ReduceColors(result, colors, static_cast<TDitherMode>(dither), host);
-
   TPalette table(256, 0);
   std::copy(expected.palette.begin(), expected.palette.end(), table.begin());
-  EXPECT_EQ(test::TableAsPalette(result), table);
-  EXPECT_EQ(test::IndicesOf(result), expected.indices);
   char line[64];
   std::snprintf(line, sizeof line, "Average Error: %.3Lf", expected.averageError);
-  ASSERT_EQ(host.lines.size(), 3u);
-  EXPECT_EQ(host.lines[1], line);
-  EXPECT_EQ(host.lines[0], std::to_string(source.Width() * source.Height()) + " Pixels / " +
-                               std::to_string(expected.distinct) + " Colors");
+
+  for (int threads = 1; threads <= 4; ++threads) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    TBitmap result = source.Clone();
+    test::TRecordingHost host;
+    host.kmeans = kmeans;
+    ReduceColors(result, colors, static_cast<TDitherMode>(dither), host, threads);
+
+    EXPECT_EQ(test::TableAsPalette(result), table);
+    EXPECT_EQ(test::IndicesOf(result), expected.indices);
+    ASSERT_EQ(host.lines.size(), 3u);
+    EXPECT_EQ(host.lines[1], line);
+    EXPECT_EQ(host.lines[0], std::to_string(source.Width() * source.Height()) + " Pixels / " +
+                                 std::to_string(expected.distinct) + " Colors");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
