@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 
+#include "x87_precision.h"
+
 namespace korvane {
 
 void InsertBoxByScore(TBoxList& boxes, std::unique_ptr<TColorBox> box) {
@@ -104,6 +106,9 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
+  // The spreads, and the order of the boxes that follows from them, are
+  // defined with 64-bit significands whatever the caller left.
+  const TExtendedPrecisionScope precision;
   // One copy of the colors, which the splits sort in place.
   auto first = FirstBox();
   first->Storage = std::make_shared<std::vector<TDistinctColor>>(colors);
@@ -154,6 +159,7 @@ void SortPalette(TPalette& palette, int count) {
 
 void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount,
                     TSearchState& search) {
+  const TExtendedPrecisionScope precision;  // the rounding of the means
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const TChannelRange* r = boxes[i]->Ranges;
     palette[i] = MakeColor(RoundMean(r[0].Mean), RoundMean(r[1].Mean), RoundMean(r[2].Mean));

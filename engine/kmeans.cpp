@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "work_team.h"
+#include "x87_precision.h"
 
 namespace korvane {
 
@@ -104,6 +105,7 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
 
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
                          int colorCount, TSearchState& search, int threads) {
+  const TExtendedPrecisionScope precision;  // the cluster means
   std::vector<TClusterSum> clusters;
   clusters.reserve(colorCount);
   for (int pass = 0; pass < passes; ++pass) {

@@ -6,6 +6,8 @@
 
 #include "work_team.h"
 
+#include "vector_clones.h"
+
 namespace korvane {
 
 namespace {
