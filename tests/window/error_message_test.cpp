@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 #include <new>
 #include <stdexcept>
@@ -67,6 +69,34 @@ class TErrorMessageTests : public QObject {
     QCOMPARE(errors, QStringList{bad + ": " + reason});
     // The files after the failed one are left alone.
     QCOMPARE(LogBlocks(form), QList<QStringList>{QStringList{"Input: " + good}});
+  }
+
+  // The real box: a name that looks like markup is shown as it is.
+  void boxShowsItsTextAsPlainText() {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("<b>bold</b> & <i>x</i>.png");
+    TMainForm form(nullptr, FailingFor(bad, [] { throw std::runtime_error("broken"); }));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int format = -1;
+    QString text;
+    // Looks for the modal box until it shows, then reads and closes it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      poll.stop();
+      format = int(box->textFormat());
+      text = box->text();
+      box->accept();
+    });
+    poll.start(10);
+
+    QVERIFY(DropFiles(form, {bad}));
+    RunQueuedCalls();
+
+    QCOMPARE(format, int(Qt::PlainText));
+    QCOMPARE(text, bad + ": broken.");
   }
 
   void clipboardFailureNamesTheClipboardsImage() {
