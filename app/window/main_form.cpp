@@ -23,6 +23,7 @@
 #include "error_message.h"
 #include "failure_text.h"
 #include "memo_font.h"
+#include "program_icon.h"
 #include "version.h"
 
 namespace korvane {
@@ -34,6 +35,9 @@ constexpr int kClientWidth = 506;
 constexpr int kClientHeight = 340;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kWindowPosition{342, 217};
+
+// Shown in the status bar after Quit while a conversion runs.
+constexpr char kClosingNotice[] = "Closing when the running conversion has been written\u2026";
 
 }  // namespace
 
@@ -75,6 +79,7 @@ void TMainForm::CreateComponents() {
 
 void TMainForm::PlaceWindow() {
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -163,6 +168,9 @@ void TMainForm::dropEvent(QDropEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (activeHandlers_ > 0) {
     closeRequested_ = true;
+    // The window stays up until the conversion has written its file, which
+    // can take many seconds; say why.
+    StatusBar->showMessage(QString::fromUtf8(kClosingNotice));
     event->ignore();
     return;
   }
@@ -170,7 +178,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
-  ++activeHandlers_;
+  if (activeHandlers_++ == 0) ShowBusy(true);
   for (const std::string& inputName : inputNames) {
     try {
       convert_(inputName, *this);
@@ -182,9 +190,24 @@ void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
       break;
     }
   }
-  --activeHandlers_;
+  if (--activeHandlers_ == 0) ShowBusy(false);
   if (activeHandlers_ == 0 && closeRequested_) {
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  }
+}
+
+void TMainForm::ShowBusy(bool busy) {
+  // The busy cursor that still points: the log, the menus and drops stay
+  // usable while a conversion runs. The log's viewport has a cursor of its
+  // own, so it is set there too and given back afterwards.
+  QWidget* viewport = Memo->viewport();
+  if (busy) {
+    memoCursor_ = viewport->cursor();
+    setCursor(Qt::BusyCursor);
+    viewport->setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+    viewport->setCursor(memoCursor_);
   }
 }
 

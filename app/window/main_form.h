@@ -4,6 +4,7 @@
 // conversion the command line runs; the window itself only hosts it.
 #pragma once
 
+#include <QCursor>
 #include <QMainWindow>
 #include <array>
 #include <cstddef>
@@ -75,11 +76,15 @@ class TMainForm : public QMainWindow, public TConversionHost {
   // Shows the text of a failure, with its full stop, in the error box.
   void ReportError(const std::string& text) noexcept;
   bool AcceptsWork() const { return !closeRequested_; }
+  // The busy-but-usable cursor over the window while a conversion runs.
+  void ShowBusy(bool busy);
 
   // Named, like their Qt object names, as the form's components: the log and
-  // the status bar, which nothing writes to.
+  // the status bar, which says only that the window closes after the
+  // running conversion, once Quit was chosen during one.
   QPlainTextEdit* Memo = nullptr;
   QStatusBar* StatusBar = nullptr;
+  QCursor memoCursor_;
   std::array<QAction*, kSettingItemCount> settingItems_{};
   TErrorReporter errorReporter_;
   TConvertFunction convert_;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QtTest>
 #include <functional>
 
@@ -72,6 +74,28 @@ class TBusyWindowTests : public QObject {
     QCOMPARE(FilesIn(dir), (QStringList{"rgb24.bmp", "rgb24.png"}));
   }
 
+  void busyCursorShowsWhileAConversionRuns() {
+    QTemporaryDir dir;
+    const QString input = CopyInto(dir, kRgbBmp);
+    TMainForm form;
+    auto* memo = form.findChild<QPlainTextEdit*>("Memo");
+    const Qt::CursorShape memoShape = memo->viewport()->cursor().shape();
+    Qt::CursorShape windowWhileBusy = Qt::ArrowCursor;
+    Qt::CursorShape memoWhileBusy = Qt::ArrowCursor;
+
+    QVERIFY(DropFiles(form, {input}));
+    WhileConverting(form, [&] {
+      windowWhileBusy = form.cursor().shape();
+      memoWhileBusy = memo->viewport()->cursor().shape();
+    });
+    RunQueuedCalls();
+
+    QCOMPARE(windowWhileBusy, Qt::BusyCursor);
+    QCOMPARE(memoWhileBusy, Qt::BusyCursor);
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(memo->viewport()->cursor().shape(), memoShape);
+  }
+
   void quitDuringAConversionClosesOnlyAfterItHasWrittenItsOutput() {
     QTemporaryDir dir;
     const QString input = CopyInto(dir, kRgbBmp);
@@ -80,11 +104,14 @@ class TBusyWindowTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool visibleAfterQuit = false;
     bool lateDragTaken = true;
+    QString closingNotice;
+    QCOMPARE(form.findChild<QStatusBar*>("StatusBar")->currentMessage(), QString());
 
     QVERIFY(DropFiles(form, {input}));
     WhileConverting(form, [&] {
       MenuItem(form, "QuitMenu")->trigger();
       visibleAfterQuit = form.isVisible();
+      closingNotice = form.findChild<QStatusBar*>("StatusBar")->currentMessage();
       // A window on its way out takes no new work.
       lateDragTaken = DropFiles(form, {input});
     });
@@ -92,6 +119,9 @@ class TBusyWindowTests : public QObject {
     QTRY_VERIFY(!form.isVisible());
 
     QVERIFY(visibleAfterQuit);
+    // The user is told why the window is still there.
+    QVERIFY2(closingNotice.startsWith("Closing when the running conversion has been written"),
+             qPrintable(closingNotice));
     QVERIFY(!lateDragTaken);
     QVERIFY(QFile::exists(dir.filePath("rgb24.gif")));
     const QList<QStringList> blocks = LogBlocks(form);
