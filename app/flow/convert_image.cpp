@@ -51,7 +51,7 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host) {
   const TDitherMode mode = ChosenDitherMode(host);
   const int colorCount = ChosenColorCount(host);
   ReduceColors(bitmap, colorCount, mode, host);
-  if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap);
+  if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ TConversionResult ConvertImage(const std::string& fileName, TConversionHost& hos
     host.Log("");
     return skipped;
   }
-  if (host.IsChecked(TSettingItem::Grayscale)) ToGrayscale(bitmap);
+  if (host.IsChecked(TSettingItem::Grayscale)) ToGrayscale(bitmap, &host);
   ReduceUnlessIndexed(bitmap, host);
   SaveOutputImage(fileName, bitmap, host);
   host.Log("");

@@ -16,6 +16,7 @@
 #include "color_table_search.h"
 #include "errors.h"
 #include "image_limits.h"
+#include "row_bands.h"
 
 namespace korvane {
 namespace {
@@ -127,7 +128,8 @@ void UnpackRow(const TBitmap& image, int y, std::size_t limit, GifPixelType* out
   }
 }
 
-void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image) {
+void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image,
+              TReductionHost* events) {
   const auto& table = image.ColorTable();
   const int tableBits = TableBits(table.size());
   TColorMap map = MakeLocalTable(table, tableBits);
@@ -136,9 +138,11 @@ void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image) {
   const std::size_t limit = FirstUnwrittenIndex(image, tableBits);
   // giflib masks the line it is given in place, so it gets a scratch row.
   std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width()));
+  TRowBands bands(events, image.Width());
   for (int y = 0; y < image.Height(); ++y) {
     UnpackRow(image, y, limit, line.data());
     Check(EGifPutLine(gif, line.data(), image.Width()), gif, sink, "image data");
+    bands.RowDone();
   }
 }
 
@@ -156,7 +160,7 @@ void CheckEncodable(const TBitmap& image) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeGif(const TBitmap& image) {
+std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events) {
   CheckEncodable(image);
   TGifSink sink;
   int openError = 0;
@@ -173,7 +177,7 @@ std::vector<uint8_t> EncodeGif(const TBitmap& image) {
         gif.get(), sink, "screen descriptor");
   if (!image.Empty()) {
     if (transparentIndex) PutTransparency(gif.get(), sink, static_cast<int>(*transparentIndex));
-    PutImage(gif.get(), sink, image);
+    PutImage(gif.get(), sink, image, events);
   }
   // Closing writes the trailer and frees the handle whatever it returns.
   int closeError = 0;

@@ -1,6 +1,7 @@
 // The window while a conversion runs: the engine lets it handle events, so
 // drops, menu choices and Quit arrive in the middle of a reduction.
 #include <QFile>
+#include <QImage>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -59,6 +60,38 @@ class TBusyWindowTests : public QObject {
     QVERIFY(innerOutput + 1 < outerOutput);
     QCOMPARE(lines.back(), QString());
     QCOMPARE(lines.at(outerOutput + 1), QString());
+  }
+
+  // An indexed image is never reduced, so only its decoding and writing can
+  // let the drop in: before its "Input:" line is logged, the nested file
+  // has been converted whole.
+  void dropDuringDecodingRunsNestedBeforeTheImageIsRead() {
+    QTemporaryDir dir;
+    const QString outer = dir.filePath("tall.png");
+    QImage tall(2048, 2048, QImage::Format_Indexed8);
+    tall.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
+    for (int y = 0; y < tall.height(); ++y) {
+      uchar* row = tall.scanLine(y);
+      for (int x = 0; x < tall.width(); ++x) row[x] = uchar((x ^ y) & 3);
+    }
+    QVERIFY(tall.save(outer, "PNG"));
+    const QString inner = CopyInto(dir, kColorJpeg);
+    TMainForm form;
+    QMimeData innerDrop;
+    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
+    bool innerTaken = false;
+
+    QVERIFY(DropFiles(form, {outer}));
+    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
+    RunQueuedCalls();
+
+    QVERIFY(innerTaken);
+    const QStringList lines = LogLines(form);
+    const qsizetype innerOutput = lines.indexOf("Output: " + dir.filePath("jpg-size-33x33.gif"));
+    const qsizetype outerInput = lines.indexOf("Input: " + outer);
+    QVERIFY(innerOutput >= 0);
+    QVERIFY2(innerOutput < outerInput, qPrintable(lines.join('\n')));
+    QCOMPARE(LogBlocks(form).back().back(), "Output: " + dir.filePath("tall.gif"));
   }
 
   void settingChangedDuringAConversionCountsForItsLaterSteps() {
