@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "NColorReduction.h"
+#include "errors.h"
+#include "image_limits.h"
 #include "load_input_image.h"
 #include "pack_to_4bit.h"
 #include "save_output_image.h"
@@ -46,6 +48,18 @@ std::string SkipReason(const std::string& fileName, const TBitmap& bitmap) {
          std::to_string(bitmap.Height()) + ")";
 }
 
+// An image that keeps its palette may be larger than a full-color one, but
+// its gray conversion goes through 24-bit pixels, which the full-color limit
+// bounds; it is refused before that conversion allocates anything.
+void CheckGrayConversionSize(const std::string& fileName, const TBitmap& bitmap) {
+  const uint64_t pixels = uint64_t(bitmap.Width()) * uint64_t(bitmap.Height());
+  if (pixels <= kMaxImagePixels) return;
+  throw TLimitError((fileName.empty() ? std::string("clipboard") : fileName) + ": image size " +
+                    std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) +
+                    " (" + std::to_string(pixels) + " pixels) exceeds the limit of " +
+                    std::to_string(kMaxImagePixels) + " pixels for a gray conversion");
+}
+
 void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host) {
   if (IsIndexed(bitmap.PixelFormat())) return;
   const TDitherMode mode = ChosenDitherMode(host);
@@ -66,7 +80,10 @@ TConversionResult ConvertImage(const std::string& fileName, TConversionHost& hos
     host.Log("");
     return skipped;
   }
-  if (host.IsChecked(TSettingItem::Grayscale)) ToGrayscale(bitmap, &host);
+  if (host.IsChecked(TSettingItem::Grayscale)) {
+    CheckGrayConversionSize(fileName, bitmap);
+    ToGrayscale(bitmap, &host);
+  }
   ReduceUnlessIndexed(bitmap, host);
   SaveOutputImage(fileName, bitmap, host);
   host.Log("");

@@ -4,6 +4,7 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "image_limits.h"
 #include "image_size_check.h"
 #include "row_bands.h"
 
@@ -33,7 +35,14 @@ struct TJpegErrors {
 // the guarded step below, which reports it to C++ code that throws.
 [[noreturn]] void OnError(j_common_ptr info) {
   auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-  (*info->err->format_message)(info, errors->Message);
+  if (info->err->msg_code == JERR_NO_BACKING_STORE) {
+    // libjpeg's words for reaching max_memory_to_use mean nothing to a user.
+    std::snprintf(errors->Message, sizeof errors->Message,
+                  "decoding needs more memory than the limit of %llu bytes",
+                  static_cast<unsigned long long>(info->mem->max_memory_to_use));
+  } else {
+    (*info->err->format_message)(info, errors->Message);
+  }
   std::longjmp(errors->Jump, 1);
 }
 
@@ -211,6 +220,38 @@ TPixelFormat SetUpOutput(j_decompress_ptr info, const std::string& fileName) {
                      std::to_string(info->num_components) + " components)");
 }
 
+// Room for libjpeg's own buffers beside the coefficients: rows of samples,
+// Huffman tables, the quantizer's tables. A few megabytes even for the
+// widest image; this leaves plenty.
+constexpr uint64_t kLibraryWorkingBytes = uint64_t{64} << 20;
+
+// A file whose first scan does not hold every component, or a progressive
+// one, is read whole before its first row comes out: libjpeg keeps every
+// block's coefficients (64 of 2 bytes each) of every component, rounded up
+// to whole sampling units. That is counted here, after the header and
+// before libjpeg allocates it, and held to the same budget as an image.
+void CheckCoefficientBuffers(j_decompress_ptr info, const std::string& fileName) {
+  const bool multiScan = info->progressive_mode || info->comps_in_scan < info->num_components;
+  if (!multiScan) return;
+  uint64_t bytes = 0;
+  for (int i = 0; i < info->num_components; ++i) {
+    const jpeg_component_info& component = info->comp_info[i];
+    const uint64_t h = static_cast<uint64_t>(std::max(1, component.h_samp_factor));
+    const uint64_t v = static_cast<uint64_t>(std::max(1, component.v_samp_factor));
+    const uint64_t columns = (component.width_in_blocks + h - 1) / h * h;
+    const uint64_t rows = (component.height_in_blocks + v - 1) / v * v;
+    bytes += columns * rows * sizeof(JBLOCK);
+  }
+  if (bytes > kMaxImageBytes) {
+    throw TLimitError(fileName + ": this " +
+                      std::string(info->progressive_mode ? "progressive" : "multi-scan") +
+                      " JPEG of " + std::to_string(info->image_width) + " x " +
+                      std::to_string(info->image_height) + " needs " + std::to_string(bytes) +
+                      " bytes of coefficient buffers to decode, beyond the limit of " +
+                      std::to_string(kMaxImageBytes) + " bytes");
+  }
+}
+
 std::vector<TRGBQuad> QuantizerColorTable(j_decompress_ptr info) {
   std::vector<TRGBQuad> table;
   for (int i = 0; i < info->actual_number_of_colors; ++i) {
@@ -228,8 +269,12 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName,
   TSourceStep source{data.data(), data.size(), &decoder.Progress().Base};
   if (!Guarded(decoder, HeaderStep, &source)) ThrowJpegError(fileName, decoder);
   j_decompress_ptr info = decoder.Info();
-  CheckImageSize(info->image_width, info->image_height, fileName);
   const TPixelFormat format = SetUpOutput(info, fileName);
+  CheckImageSize(info->image_width, info->image_height, format, fileName);
+  CheckCoefficientBuffers(info, fileName);
+  // Should the count above ever fall short of what libjpeg allocates, the
+  // library fails cleanly instead of taking more (it has no backing store).
+  info->mem->max_memory_to_use = static_cast<long>(kMaxImageBytes + kLibraryWorkingBytes);
 
   TBitmap image(static_cast<int>(info->image_width), static_cast<int>(info->image_height), format);
   // A file of several scans is read whole while decoding starts: the host

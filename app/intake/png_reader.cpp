@@ -199,6 +199,18 @@ int ChannelsOf(int colorType) {
   }
 }
 
+// The format the header alone promises, for the limits: palette images and
+// gray ones of 1, 2 or 4 bits keep a palette, others are full color. A
+// palette image whose tRNS chunk turns out to need 32 bits is checked again
+// once its chunks have been read.
+TPixelFormat LikelyFormat(int bitDepth, int colorType) {
+  const bool indexed = colorType == PNG_COLOR_TYPE_PALETTE ||
+                       (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8);
+  if (!indexed) return TPixelFormat::pf24bit;
+  if (bitDepth == 1) return TPixelFormat::pf1bit;
+  return bitDepth == 8 ? TPixelFormat::pf8bit : TPixelFormat::pf4bit;
+}
+
 // The IHDR chunk sits at a fixed place; its size is refused here, with the
 // limit named, before libpng reads anything. A file too short to hold the
 // image's rows at deflate's best ratio is refused too, before an image of
@@ -207,7 +219,7 @@ void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileNam
   if (data.size() < 29 || std::memcmp(data.data() + 12, "IHDR", 4) != 0) return;
   const uint64_t width = LoadBe32(data.data() + 16);
   const uint64_t height = LoadBe32(data.data() + 20);
-  CheckImageSize(width, height, fileName);
+  CheckImageSize(width, height, LikelyFormat(data[24], data[25]), fileName);
   const uint64_t rowBits = width * data[24] * ChannelsOf(data[25]);
   const uint64_t stored = height * (1 + (rowBits + 7) / 8);  // each row has a filter byte
   if (data.size() * kMaxDeflateRatio < stored) {
@@ -233,8 +245,8 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
   if (!Guarded(reader.Png(), reader.Info(), ReadHeaderStep, &facts)) {
     ThrowPngError(fileName, input);
   }
-  CheckImageSize(facts.Width, facts.Height, fileName);
   const TPngLayout layout = PlanPngLayout(SourceOf(facts));
+  CheckImageSize(facts.Width, facts.Height, layout.Format, fileName);
 
   const bool interlaced = facts.Interlace != PNG_INTERLACE_NONE;
   TTransformStep transform{&layout, interlaced, 0, 1};
