@@ -3,9 +3,13 @@
 // PNG and as a JPEG, each is converted by ConvertImage with the window's
 // default settings, and the longest stretches between two chances to handle
 // events (the start, every ProcessMessages call, the end) are printed with
-// the log lines around them, which name the stage.
+// the log lines around them, which name the stage. Each stretch is measured
+// on the wall clock and in the converting thread's CPU time: on a machine
+// shared with other work the wall clock also counts waiting for a core, the
+// CPU time shows what the conversion itself holds the window up for.
 //   bench_events [--width W] [--height H] [--format gif|png] [--progressive]
 //                [--top N] [--dir FOLDER]
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +31,12 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 struct TOptions {
   int Width = 12000;
   int Height = 8000;
@@ -40,7 +50,7 @@ struct TOptions {
 // chance to handle events and of every log line.
 class TStretchHost : public TConversionHost {
  public:
-  explicit TStretchHost(bool png) : png_(png) { marks_.push_back({TClock::now(), "(start)"}); }
+  explicit TStretchHost(bool png) : png_(png) { Mark(); }
 
   void Log(const std::string& line) override {
     lines_.push_back({TClock::now(), line.empty() ? "(empty line)" : line});
@@ -57,25 +67,27 @@ class TStretchHost : public TConversionHost {
   }
   TBitmap ReadClipboardBitmap() override { throw std::runtime_error("no clipboard here"); }
   void ProcessMessages() override {
-    marks_.push_back({TClock::now(), ""});
+    Mark();
     ++calls_;
   }
 
-  void Finish() { marks_.push_back({TClock::now(), "(end)"}); }
+  void Finish() { Mark(); }
 
   struct TStretch {
     double Seconds;
+    double CpuSeconds;
     double StartsAt;  // seconds since the start
     std::string Before, Within;
   };
 
-  // The stretches between consecutive chances, longest first.
+  // The stretches between consecutive chances, longest in CPU time first.
   std::vector<TStretch> Stretches() const {
     std::vector<TStretch> stretches;
     const TClock::time_point origin = marks_.front().When;
     for (std::size_t i = 1; i < marks_.size(); ++i) {
       const auto from = marks_[i - 1].When, to = marks_[i].When;
       TStretch s{std::chrono::duration<double>(to - from).count(),
+                 marks_[i].Cpu - marks_[i - 1].Cpu,
                  std::chrono::duration<double>(from - origin).count(), "(start)", ""};
       for (const auto& line : lines_) {
         if (line.When <= from) s.Before = line.Text;
@@ -84,7 +96,7 @@ class TStretchHost : public TConversionHost {
       stretches.push_back(s);
     }
     std::sort(stretches.begin(), stretches.end(),
-              [](const TStretch& a, const TStretch& b) { return a.Seconds > b.Seconds; });
+              [](const TStretch& a, const TStretch& b) { return a.CpuSeconds > b.CpuSeconds; });
     return stretches;
   }
   double Total() const {
@@ -95,11 +107,16 @@ class TStretchHost : public TConversionHost {
  private:
   struct TMark {
     TClock::time_point When;
+    double Cpu;
+  };
+  struct TLine {
+    TClock::time_point When;
     std::string Text;
   };
+  void Mark() { marks_.push_back({TClock::now(), ThreadSeconds()}); }
   bool png_;
   std::vector<TMark> marks_;
-  std::vector<TMark> lines_;
+  std::vector<TLine> lines_;
   long calls_ = 0;
 };
 
@@ -131,8 +148,8 @@ void Run(const std::string& label, const std::string& input, const TOptions& opt
               options.Png ? "PNG" : "GIF", host.Total(), host.Calls());
   for (int i = 0; i < options.Top && i < static_cast<int>(stretches.size()); ++i) {
     const auto& s = stretches[i];
-    std::printf("  %s stretch without events: %.3f s at %.2f s, after \"%s\"%s%s%s\n",
-                i == 0 ? "longest" : "next   ", s.Seconds, s.StartsAt, s.Before.c_str(),
+    std::printf("  %s stretch without events: %.3f s CPU (%.3f s wall) at %.2f s, after \"%s\"%s%s%s\n",
+                i == 0 ? "longest" : "next   ", s.CpuSeconds, s.Seconds, s.StartsAt, s.Before.c_str(),
                 s.Within.empty() ? "" : ", logging \"", s.Within.c_str(),
                 s.Within.empty() ? "" : "\"");
   }
