@@ -161,7 +161,8 @@ void TMainForm::dropEvent(QDropEvent* event) {
         [this, fileNames = std::move(fileNames)] { RunHandler(fileNames); },
         Qt::QueuedConnection);
   } catch (...) {
-    ReportError(FailureReason(std::current_exception()));
+    // Taking the drop failed (out of memory): no input is concerned yet.
+    ReportFailure(nullptr, std::current_exception());
   }
 }
 
@@ -185,7 +186,7 @@ void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
     } catch (...) {
       // After a drop of many files the user must see which one failed,
       // whatever failed: the decoder, the engine, the writer or memory.
-      ReportError(FailureText(inputName, FailureReason(std::current_exception())));
+      ReportFailure(&inputName, std::current_exception());
       // The first failure ends the drop: the files after it stay as they are.
       break;
     }
@@ -211,8 +212,11 @@ void TMainForm::ShowBusy(bool busy) {
   }
 }
 
-void TMainForm::ReportError(const std::string& text) noexcept {
+void TMainForm::ReportFailure(const std::string* inputName,
+                              const std::exception_ptr& error) noexcept {
   try {
+    const std::string reason = FailureReason(error);
+    const std::string text = inputName ? FailureText(*inputName, reason) : reason;
     errorReporter_(QString::fromStdString(WithFullStop(text)));
   } catch (...) {
     // Showing the message failed too (out of memory); the window goes on.

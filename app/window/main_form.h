@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,8 +74,9 @@ class TMainForm : public QMainWindow, public TConversionHost {
   // to and ends the list, so no exception leaves the event handler and the
   // window goes on.
   void RunHandler(const std::vector<std::string>& inputNames);
-  // Shows the text of a failure, with its full stop, in the error box.
-  void ReportError(const std::string& text) noexcept;
+  // Shows a failure in the error box: the input's name (none when the
+  // failure concerns no input), the reason and a full stop.
+  void ReportFailure(const std::string* inputName, const std::exception_ptr& error) noexcept;
   bool AcceptsWork() const { return !closeRequested_; }
   // The busy-but-usable cursor over the window while a conversion runs.
   void ShowBusy(bool busy);
