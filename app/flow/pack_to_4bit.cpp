@@ -1,11 +1,11 @@
 #include "pack_to_4bit.h"
 
-#include "row_bands.h"
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "row_bands.h"
 
 namespace korvane {
 

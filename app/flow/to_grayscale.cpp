@@ -1,8 +1,8 @@
 #include "to_grayscale.h"
 
-#include "row_bands.h"
-
 #include <vector>
+
+#include "row_bands.h"
 
 namespace korvane {
 

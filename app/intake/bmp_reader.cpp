@@ -69,7 +69,7 @@ TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
     if (IsFiveSixFiveLayout(header)) {
       return CopyRows(pixels, fileStride, header, TPixelFormat::pf16bit, events);
     }
-    return DecodeBitFieldRows(pixels, fileStride, header, fileName);
+    return DecodeBitFieldRows(pixels, fileStride, header, fileName, events);
   }
   TBitmap image = CopyRows(pixels, fileStride, header, RawFormat(header.BitCount), events);
   if (IsIndexed(image.PixelFormat())) image.SetColorTable(header.ColorTable);

@@ -56,6 +56,20 @@ std::vector<uint8_t> Bmp24() {
   return MakeBmp(spec);
 }
 
+// 16-bit pixels split by 4-4-4 bit fields, which are decoded pixel by pixel.
+std::vector<uint8_t> BitFieldBmp() {
+  TBmpSpec spec;
+  spec.Width = kWidth;
+  spec.Height = kHeight;
+  spec.BitCount = 16;
+  spec.Compression = 3;
+  for (uint32_t mask : {0x0F00u, 0x00F0u, 0x000Fu}) AppendLe32(spec.Extra, mask);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) spec.Pixels.insert(spec.Pixels.end(), {Shade(x, y), Shade(y, x)});
+  }
+  return MakeBmp(spec);
+}
+
 // A color JPEG made with libjpeg's defaults, baseline or progressive.
 std::vector<uint8_t> ColorJpeg(bool progressive) {
   jpeg_compress_struct info{};
@@ -109,6 +123,10 @@ TEST(DecoderEventsTest, PngGivesEventsPerBandOfRows) {
 
 TEST(DecoderEventsTest, BmpGivesEventsPerBandOfRows) {
   EXPECT_GE(EventsWhileDecoding(ReadBmp, Bmp24()), kBands);
+}
+
+TEST(DecoderEventsTest, BitFieldBmpGivesEventsPerBandOfRows) {
+  EXPECT_GE(EventsWhileDecoding(ReadBmp, BitFieldBmp()), kBands);
 }
 
 TEST(DecoderEventsTest, JpegGivesEventsPerBandOfRows) {
