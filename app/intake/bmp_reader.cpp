@@ -62,7 +62,7 @@ TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
   const TBmpHeader header = ParseBmpHeader(data, fileName);
   const std::span<const uint8_t> pixels = data.subspan(header.PixelOffset);
   if (header.Compression == TBmpCompression::Rle8 || header.Compression == TBmpCompression::Rle4) {
-    return DecodeRunLengthPixels(pixels, header, fileName);
+    return DecodeRunLengthPixels(pixels, header, fileName, events);
   }
   const std::size_t fileStride = CheckRowData(pixels, header, fileName);
   if (header.Compression == TBmpCompression::BitFields) {

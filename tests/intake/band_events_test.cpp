@@ -70,6 +70,27 @@ std::vector<uint8_t> BitFieldBmp() {
   return MakeBmp(spec);
 }
 
+// Run-length encoded 8-bit rows: four runs of 256 pixels and an end of line
+// each.
+std::vector<uint8_t> RunLengthBmp() {
+  TBmpSpec spec;
+  spec.Width = kWidth;
+  spec.Height = kHeight;
+  spec.BitCount = 8;
+  spec.Compression = 1;
+  for (int i = 0; i < 256; ++i) {
+    spec.Extra.insert(spec.Extra.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0});
+  }
+  for (int y = 0; y < kHeight; ++y) {
+    for (int run = 0; run < kWidth / 256; ++run) {
+      spec.Pixels.insert(spec.Pixels.end(), {128, Shade(run, y), 128, Shade(y, run)});
+    }
+    spec.Pixels.insert(spec.Pixels.end(), {0, 0});
+  }
+  spec.Pixels.insert(spec.Pixels.end(), {0, 1});
+  return MakeBmp(spec);
+}
+
 // A color JPEG made with libjpeg's defaults, baseline or progressive.
 std::vector<uint8_t> ColorJpeg(bool progressive) {
   jpeg_compress_struct info{};
@@ -127,6 +148,10 @@ TEST(DecoderEventsTest, BmpGivesEventsPerBandOfRows) {
 
 TEST(DecoderEventsTest, BitFieldBmpGivesEventsPerBandOfRows) {
   EXPECT_GE(EventsWhileDecoding(ReadBmp, BitFieldBmp()), kBands);
+}
+
+TEST(DecoderEventsTest, RunLengthBmpGivesEventsPerBandOfRows) {
+  EXPECT_GE(EventsWhileDecoding(ReadBmp, RunLengthBmp()), kBands);
 }
 
 TEST(DecoderEventsTest, JpegGivesEventsPerBandOfRows) {
