@@ -1,6 +1,11 @@
 #include "convert_image.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "NColorReduction.h"
+#include "errors.h"
+#include "image_limits.h"
 #include "load_input_image.h"
 #include "pack_to_4bit.h"
 #include "save_output_image.h"
@@ -33,10 +38,26 @@ int ChosenColorCount(TConversionHost& host) {
 // with a zero side.
 std::string SkipReason(const std::string& fileName, const TBitmap& bitmap) {
   if (bitmap.PixelFormat() == TPixelFormat::pfDevice && !fileName.empty()) {
+    // A dropped folder is no file at all; saying its name lacks an image
+    // extension would send the user looking for the wrong fault.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(fileName, ignored)) return "it is a folder, not an image file";
     return "the file name does not end in .bmp, .jpg, .jpeg or .png";
   }
   return "the image has no pixels (" + std::to_string(bitmap.Width()) + " x " +
          std::to_string(bitmap.Height()) + ")";
+}
+
+// An image that keeps its palette may be larger than a full-color one, but
+// its gray conversion goes through 24-bit pixels, which the full-color limit
+// bounds; it is refused before that conversion allocates anything.
+void CheckGrayConversionSize(const std::string& fileName, const TBitmap& bitmap) {
+  const uint64_t pixels = uint64_t(bitmap.Width()) * uint64_t(bitmap.Height());
+  if (pixels <= kMaxImagePixels) return;
+  throw TLimitError((fileName.empty() ? std::string("clipboard") : fileName) + ": image size " +
+                    std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) +
+                    " (" + std::to_string(pixels) + " pixels) exceeds the limit of " +
+                    std::to_string(kMaxImagePixels) + " pixels for a gray conversion");
 }
 
 void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host) {
@@ -44,7 +65,7 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host) {
   const TDitherMode mode = ChosenDitherMode(host);
   const int colorCount = ChosenColorCount(host);
   ReduceColors(bitmap, colorCount, mode, host);
-  if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap);
+  if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
 }
 
 }  // namespace
@@ -59,7 +80,10 @@ TConversionResult ConvertImage(const std::string& fileName, TConversionHost& hos
     host.Log("");
     return skipped;
   }
-  if (host.IsChecked(TSettingItem::Grayscale)) ToGrayscale(bitmap);
+  if (host.IsChecked(TSettingItem::Grayscale)) {
+    CheckGrayConversionSize(fileName, bitmap);
+    ToGrayscale(bitmap, &host);
+  }
   ReduceUnlessIndexed(bitmap, host);
   SaveOutputImage(fileName, bitmap, host);
   host.Log("");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "row_bands.h"
+
 namespace korvane {
 
 namespace {
@@ -32,7 +34,7 @@ void PackRow(const uint8_t* source, uint8_t* target, int width, int y) {
 
 }  // namespace
 
-void PackTo4Bit(TBitmap& bitmap) {
+void PackTo4Bit(TBitmap& bitmap, TReductionHost* events) {
   if (bitmap.PixelFormat() != TPixelFormat::pf8bit) {
     throw std::invalid_argument("PackTo4Bit: the image has " +
                                 std::to_string(BitsPerPixel(bitmap.PixelFormat())) +
@@ -41,8 +43,10 @@ void PackTo4Bit(TBitmap& bitmap) {
   TBitmap packed(bitmap.Width(), bitmap.Height(), TPixelFormat::pf4bit);
   const std::vector<TRGBQuad>& table = bitmap.ColorTable();
   packed.SetColorTable({table.begin(), table.begin() + std::min<std::size_t>(table.size(), 16)});
+  TRowBands bands(events, bitmap.Width());
   for (int y = 0; y < bitmap.Height(); ++y) {
     PackRow(bitmap.ScanLine(y), packed.ScanLine(y), bitmap.Width(), y);
+    bands.RowDone();
   }
   bitmap.Assign(std::move(packed));
 }

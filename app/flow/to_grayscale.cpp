@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "row_bands.h"
+
 namespace korvane {
 
 namespace {
@@ -27,7 +29,7 @@ uint8_t GrayIndex(const uint8_t* bgr) {
 
 }  // namespace
 
-void ToGrayscale(TBitmap& bitmap) {
+void ToGrayscale(TBitmap& bitmap, TReductionHost* events) {
   // 24- and 32-bit rows already start each pixel with blue, green, red, which
   // is all a 24-bit conversion would keep; reading them in place spares a
   // second full-size copy of a large photo.
@@ -39,10 +41,12 @@ void ToGrayscale(TBitmap& bitmap) {
 
   TBitmap gray(bitmap.Width(), bitmap.Height(), TPixelFormat::pf8bit);
   gray.SetColorTable(GrayPalette());
+  TRowBands bands(events, bitmap.Width());
   for (int y = 0; y < bitmap.Height(); ++y) {
     const uint8_t* source = bitmap.ScanLine(y);
     uint8_t* target = gray.ScanLine(y);
     for (int x = 0; x < bitmap.Width(); ++x) target[x] = GrayIndex(source + bytesPerPixel * x);
+    bands.RowDone();
   }
   bitmap.Assign(std::move(gray));
 }

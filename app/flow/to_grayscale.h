@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
@@ -9,6 +10,7 @@ namespace korvane {
 // index of a pixel being (blue·7471 + green·38469 + red·19595) >> 16. The
 // weights sum to 65535, so white becomes 254. Any transparency mark is
 // dropped with the old content.
-void ToGrayscale(TBitmap& bitmap);
+// events, when given, gets its pending events once per band of rows.
+void ToGrayscale(TBitmap& bitmap, TReductionHost* events = nullptr);
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include "byte_order.h"
 #include "errors.h"
+#include "row_bands.h"
 
 namespace korvane {
 
@@ -66,7 +67,8 @@ bool IsFiveSixFiveLayout(const TBmpHeader& h) {
 }
 
 TBitmap DecodeBitFieldRows(std::span<const uint8_t> pixels, std::size_t fileStride,
-                           const TBmpHeader& header, const std::string& fileName) {
+                           const TBmpHeader& header, const std::string& fileName,
+                           TReductionHost* events) {
   const int bits = header.BitCount;
   const TChannelField red(header.Masks[0], bits, fileName);
   const TChannelField green(header.Masks[1], bits, fileName);
@@ -75,7 +77,9 @@ TBitmap DecodeBitFieldRows(std::span<const uint8_t> pixels, std::size_t fileStri
   const bool plain = IsPlainThirtyTwoBit(header);
 
   TBitmap image(header.Width, header.Height, TPixelFormat::pf32bit);
+  TRowBands bands(events, header.Width);
   for (int i = 0; i < header.Height; ++i) {
+    bands.RowDone();
     const uint8_t* in = pixels.data() + i * fileStride;
     uint8_t* out = image.ScanLine(header.TopDown ? i : header.Height - 1 - i);
     if (plain) {

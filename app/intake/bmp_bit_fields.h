@@ -9,6 +9,7 @@
 
 #include "bitmap.h"
 #include "bmp_header.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
@@ -19,8 +20,10 @@ bool IsFiveSixFiveLayout(const TBmpHeader& header);
 // Decodes rows stored `fileStride` bytes apart (already checked to fit in
 // `pixels`) into a 32-bit image: blue, green, red and the alpha channel, or
 // 0 when the file has no alpha mask. Throws TDecodeError for a mask that is
-// not one contiguous run of bits or does not fit the pixel size.
+// not one contiguous run of bits or does not fit the pixel size. events,
+// when given, gets its pending events once per band of rows.
 TBitmap DecodeBitFieldRows(std::span<const uint8_t> pixels, std::size_t fileStride,
-                           const TBmpHeader& header, const std::string& fileName);
+                           const TBmpHeader& header, const std::string& fileName,
+                           TReductionHost* events = nullptr);
 
 }  // namespace korvane

@@ -94,6 +94,22 @@ TBmpCompression CheckCompression(const TInfoFields& f, const std::string& fileNa
   }
 }
 
+// What the reader will make of the pixels, as far as the size limits care:
+// uncompressed 1-, 2-, 4- and 8-bit rows keep their palette (2 bits widened
+// to 4), run-length data becomes 32-bit pixels, the rest is full color.
+TPixelFormat DecodedFormat(uint32_t bitCount, TBmpCompression compression) {
+  if (compression == TBmpCompression::Rle8 || compression == TBmpCompression::Rle4) {
+    return TPixelFormat::pf32bit;
+  }
+  switch (bitCount) {
+    case 1: return TPixelFormat::pf1bit;
+    case 2:
+    case 4: return TPixelFormat::pf4bit;
+    case 8: return TPixelFormat::pf8bit;
+    default: return TPixelFormat::pf24bit;
+  }
+}
+
 void CheckSize(const TInfoFields& f, TBmpHeader& header, const std::string& fileName) {
   if (f.Planes != 1) {
     Fail(fileName, "BMP plane count " + std::to_string(f.Planes) + " is not 1");
@@ -108,7 +124,8 @@ void CheckSize(const TInfoFields& f, TBmpHeader& header, const std::string& file
     // delta codes move up the image.
     Fail(fileName, "BMP run-length encoded image cannot be stored top-down");
   }
-  CheckImageSize(static_cast<uint64_t>(f.Width), static_cast<uint64_t>(height), fileName);
+  CheckImageSize(static_cast<uint64_t>(f.Width), static_cast<uint64_t>(height),
+                 DecodedFormat(f.BitCount, header.Compression), fileName);
   header.Width = static_cast<int>(f.Width);
   header.Height = static_cast<int>(height);
 }

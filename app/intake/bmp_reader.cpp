@@ -7,6 +7,7 @@
 #include "bmp_rle.h"
 #include "errors.h"
 #include "index_rows.h"
+#include "row_bands.h"
 
 namespace korvane {
 
@@ -40,34 +41,37 @@ TPixelFormat RawFormat(int bitCount) {
 
 // The rows copied as stored, bottom-up unless the file says top-down.
 TBitmap CopyRows(std::span<const uint8_t> pixels, std::size_t fileStride,
-                 const TBmpHeader& header, TPixelFormat format) {
+                 const TBmpHeader& header, TPixelFormat format, TReductionHost* events) {
   TBitmap image(header.Width, header.Height, format);
+  TRowBands bands(events, header.Width);
   const std::size_t rowBytes =
       (static_cast<std::size_t>(header.Width) * header.BitCount + 7) / 8;
   for (int i = 0; i < header.Height; ++i) {
     uint8_t* row = image.ScanLine(header.TopDown ? i : header.Height - 1 - i);
     std::memcpy(row, pixels.data() + i * fileStride, rowBytes);
     if (header.BitCount == 2) WidenTwoBitIndices(row, header.Width);
+    bands.RowDone();
   }
   return image;
 }
 
 }  // namespace
 
-TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName) {
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
+                TReductionHost* events) {
   const TBmpHeader header = ParseBmpHeader(data, fileName);
   const std::span<const uint8_t> pixels = data.subspan(header.PixelOffset);
   if (header.Compression == TBmpCompression::Rle8 || header.Compression == TBmpCompression::Rle4) {
-    return DecodeRunLengthPixels(pixels, header, fileName);
+    return DecodeRunLengthPixels(pixels, header, fileName, events);
   }
   const std::size_t fileStride = CheckRowData(pixels, header, fileName);
   if (header.Compression == TBmpCompression::BitFields) {
     if (IsFiveSixFiveLayout(header)) {
-      return CopyRows(pixels, fileStride, header, TPixelFormat::pf16bit);
+      return CopyRows(pixels, fileStride, header, TPixelFormat::pf16bit, events);
     }
-    return DecodeBitFieldRows(pixels, fileStride, header, fileName);
+    return DecodeBitFieldRows(pixels, fileStride, header, fileName, events);
   }
-  TBitmap image = CopyRows(pixels, fileStride, header, RawFormat(header.BitCount));
+  TBitmap image = CopyRows(pixels, fileStride, header, RawFormat(header.BitCount), events);
   if (IsIndexed(image.PixelFormat())) image.SetColorTable(header.ColorTable);
   return image;
 }

@@ -15,10 +15,13 @@
 #include <string>
 
 #include "bitmap.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
 // Throws TDecodeError, or TLimitError for a size beyond image_limits.h.
-TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName);
+// events, when given, gets its pending events once per band of rows.
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
+                TReductionHost* events = nullptr);
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "row_bands.h"
 
 namespace korvane {
 
@@ -16,8 +17,12 @@ namespace {
 class TRunLengthDecoder {
  public:
   TRunLengthDecoder(std::span<const uint8_t> rle, const TBmpHeader& header,
-                    const std::string& fileName, TBitmap& image)
-      : rle_(rle), fileName_(fileName), image_(image), fourBit_(header.BitCount == 4) {
+                    const std::string& fileName, TBitmap& image, TReductionHost* events)
+      : rle_(rle),
+        fileName_(fileName),
+        image_(image),
+        fourBit_(header.BitCount == 4),
+        bands_(events, header.Width) {
     std::fill(std::begin(colors_), std::end(colors_), 0u);
     for (std::size_t i = 0; i < header.ColorTable.size(); ++i) {
       const TRGBQuad& c = header.ColorTable[i];
@@ -42,6 +47,9 @@ class TRunLengthDecoder {
         case 0:  // end of line
           x_ = 0;
           ++y_;
+          // The codes of one row cover at most its width, so a band of
+          // ended rows is a band of work.
+          bands_.RowDone();
           break;
         case 1: return;  // end of bitmap
         case 2:          // delta
@@ -119,14 +127,15 @@ class TRunLengthDecoder {
   std::size_t pos_ = 0;
   int64_t x_ = 0;
   int64_t y_ = 0;
+  TRowBands bands_;
 };
 
 }  // namespace
 
 TBitmap DecodeRunLengthPixels(std::span<const uint8_t> rle, const TBmpHeader& header,
-                              const std::string& fileName) {
+                              const std::string& fileName, TReductionHost* events) {
   TBitmap image(header.Width, header.Height, TPixelFormat::pf32bit);
-  TRunLengthDecoder(rle, header, fileName, image).Run();
+  TRunLengthDecoder(rle, header, fileName, image, events).Run();
   return image;
 }
 

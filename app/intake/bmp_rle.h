@@ -10,12 +10,14 @@
 
 #include "bitmap.h"
 #include "bmp_header.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
 // Throws TDecodeError when the codes would place a pixel outside the image
-// or the data ends before the image does.
+// or the data ends before the image does. events, when given, gets its
+// pending events once per band of rows.
 TBitmap DecodeRunLengthPixels(std::span<const uint8_t> rle, const TBmpHeader& header,
-                              const std::string& fileName);
+                              const std::string& fileName, TReductionHost* events = nullptr);
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "errors.h"
+#include "image_limits.h"
 #include "image_size_check.h"
+#include "row_bands.h"
 
 namespace korvane {
 
@@ -32,7 +35,14 @@ struct TJpegErrors {
 // the guarded step below, which reports it to C++ code that throws.
 [[noreturn]] void OnError(j_common_ptr info) {
   auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-  (*info->err->format_message)(info, errors->Message);
+  if (info->err->msg_code == JERR_NO_BACKING_STORE) {
+    // libjpeg's words for reaching max_memory_to_use mean nothing to a user.
+    std::snprintf(errors->Message, sizeof errors->Message,
+                  "decoding needs more memory than the limit of %llu bytes",
+                  static_cast<unsigned long long>(info->mem->max_memory_to_use));
+  } else {
+    (*info->err->format_message)(info, errors->Message);
+  }
   std::longjmp(errors->Jump, 1);
 }
 
@@ -41,11 +51,33 @@ struct TJpegErrors {
 void OnMessage(j_common_ptr, int) {}
 void OnOutput(j_common_ptr) {}
 
+// libjpeg's progress monitor with what it needs beside. While a file of
+// several scans is read whole into the coefficient buffers (in
+// jpeg_start_decompress, one call per row of blocks) it is the only place
+// where the host can get its events.
+struct TJpegProgress {
+  jpeg_progress_mgr Base;
+  TRowBands* Bands;  // set while the scans are read; null otherwise
+};
+
 void OnProgress(j_common_ptr info) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
   if (decompress->input_scan_number > kMaxScans) {
-    auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
     std::snprintf(errors->Message, sizeof errors->Message, "more than %d scans", kMaxScans);
+    std::longjmp(errors->Jump, 1);
+  }
+  auto* progress = reinterpret_cast<TJpegProgress*>(info->progress);
+  if (progress->Bands == nullptr) return;
+  // Nothing may leave this callback as an exception through libjpeg's frames.
+  bool failed = false;
+  try {
+    progress->Bands->RowDone();
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) {
+    std::snprintf(errors->Message, sizeof errors->Message, "handling the window's events failed");
     std::longjmp(errors->Jump, 1);
   }
 }
@@ -61,7 +93,7 @@ class TJpegDecoder {
     errors_.Base.error_exit = OnError;
     errors_.Base.emit_message = OnMessage;
     errors_.Base.output_message = OnOutput;
-    progress_.progress_monitor = OnProgress;
+    progress_.Base.progress_monitor = OnProgress;
   }
   ~TJpegDecoder() { jpeg_destroy_decompress(&info_); }
   TJpegDecoder(const TJpegDecoder&) = delete;
@@ -69,12 +101,12 @@ class TJpegDecoder {
 
   j_decompress_ptr Info() { return &info_; }
   TJpegErrors& Errors() { return errors_; }
-  jpeg_progress_mgr* Progress() { return &progress_; }
+  TJpegProgress& Progress() { return progress_; }
 
  private:
   jpeg_decompress_struct info_;
   TJpegErrors errors_;
-  jpeg_progress_mgr progress_{};
+  TJpegProgress progress_{};
 };
 
 // Runs one step of libjpeg calls; false when libjpeg reported an error. The
@@ -122,20 +154,24 @@ struct TRowsStep {
   std::size_t Stride;
   uint8_t* CmykRow;     // a row of CMYK samples, or null when libjpeg writes the rows
   bool Inverted;
+  JDIMENSION End;       // the row this step stops before
   bool Stalled;         // out: libjpeg returned no row
 };
 
+// Reads the rows up to step->End, so that the host gets its events between
+// bands.
 void RowsStep(j_decompress_ptr info, void* arg) {
   auto* step = static_cast<TRowsStep*>(arg);
   constexpr int kBatch = 8;
   JSAMPROW rows[kBatch];
-  while (info->output_scanline < info->output_height) {
+  const JDIMENSION end = std::min(step->End, info->output_height);
+  while (info->output_scanline < end) {
     const JDIMENSION first = info->output_scanline;
     JDIMENSION count = 1;
     if (step->CmykRow != nullptr) {
       rows[0] = step->CmykRow;
     } else {
-      count = std::min<JDIMENSION>(kBatch, info->output_height - first);
+      count = std::min<JDIMENSION>(kBatch, end - first);
       for (JDIMENSION i = 0; i < count; ++i) rows[i] = step->Pixels + (first + i) * step->Stride;
     }
     const JDIMENSION got = jpeg_read_scanlines(info, rows, count);
@@ -148,8 +184,9 @@ void RowsStep(j_decompress_ptr info, void* arg) {
                 static_cast<int>(info->output_width), step->Inverted);
     }
   }
-  jpeg_finish_decompress(info);
 }
+
+void FinishStep(j_decompress_ptr info, void*) { jpeg_finish_decompress(info); }
 
 [[noreturn]] void ThrowJpegError(const std::string& fileName, TJpegDecoder& decoder) {
   throw TDecodeError(fileName + ": JPEG error: " + decoder.Errors().Message);
@@ -183,6 +220,38 @@ TPixelFormat SetUpOutput(j_decompress_ptr info, const std::string& fileName) {
                      std::to_string(info->num_components) + " components)");
 }
 
+// Room for libjpeg's own buffers beside the coefficients: rows of samples,
+// Huffman tables, the quantizer's tables. A few megabytes even for the
+// widest image; this leaves plenty.
+constexpr uint64_t kLibraryWorkingBytes = uint64_t{64} << 20;
+
+// A file whose first scan does not hold every component, or a progressive
+// one, is read whole before its first row comes out: libjpeg keeps every
+// block's coefficients (64 of 2 bytes each) of every component, rounded up
+// to whole sampling units. That is counted here, after the header and
+// before libjpeg allocates it, and held to the same budget as an image.
+void CheckCoefficientBuffers(j_decompress_ptr info, const std::string& fileName) {
+  const bool multiScan = info->progressive_mode || info->comps_in_scan < info->num_components;
+  if (!multiScan) return;
+  uint64_t bytes = 0;
+  for (int i = 0; i < info->num_components; ++i) {
+    const jpeg_component_info& component = info->comp_info[i];
+    const uint64_t h = static_cast<uint64_t>(std::max(1, component.h_samp_factor));
+    const uint64_t v = static_cast<uint64_t>(std::max(1, component.v_samp_factor));
+    const uint64_t columns = (component.width_in_blocks + h - 1) / h * h;
+    const uint64_t rows = (component.height_in_blocks + v - 1) / v * v;
+    bytes += columns * rows * sizeof(JBLOCK);
+  }
+  if (bytes > kMaxImageBytes) {
+    throw TLimitError(fileName + ": this " +
+                      std::string(info->progressive_mode ? "progressive" : "multi-scan") +
+                      " JPEG of " + std::to_string(info->image_width) + " x " +
+                      std::to_string(info->image_height) + " needs " + std::to_string(bytes) +
+                      " bytes of coefficient buffers to decode, beyond the limit of " +
+                      std::to_string(kMaxImageBytes) + " bytes");
+  }
+}
+
 std::vector<TRGBQuad> QuantizerColorTable(j_decompress_ptr info) {
   std::vector<TRGBQuad> table;
   for (int i = 0; i < info->actual_number_of_colors; ++i) {
@@ -194,16 +263,28 @@ std::vector<TRGBQuad> QuantizerColorTable(j_decompress_ptr info) {
 
 }  // namespace
 
-TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName) {
+TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName,
+                 TReductionHost* events) {
   TJpegDecoder decoder;
-  TSourceStep source{data.data(), data.size(), decoder.Progress()};
+  TSourceStep source{data.data(), data.size(), &decoder.Progress().Base};
   if (!Guarded(decoder, HeaderStep, &source)) ThrowJpegError(fileName, decoder);
   j_decompress_ptr info = decoder.Info();
-  CheckImageSize(info->image_width, info->image_height, fileName);
   const TPixelFormat format = SetUpOutput(info, fileName);
+  CheckImageSize(info->image_width, info->image_height, format, fileName);
+  CheckCoefficientBuffers(info, fileName);
+  // Should the count above ever fall short of what libjpeg allocates, the
+  // library fails cleanly instead of taking more (it has no backing store).
+  info->mem->max_memory_to_use = static_cast<long>(kMaxImageBytes + kLibraryWorkingBytes);
 
   TBitmap image(static_cast<int>(info->image_width), static_cast<int>(info->image_height), format);
-  if (!Guarded(decoder, StartStep, nullptr)) ThrowJpegError(fileName, decoder);
+  // A file of several scans is read whole while decoding starts: the host
+  // gets its events once per band of block rows meanwhile.
+  const int blockRowHeight = std::max(1, info->max_v_samp_factor) * DCTSIZE;
+  TRowBands scanBands(events, int64_t{blockRowHeight} * image.Width());
+  decoder.Progress().Bands = &scanBands;
+  const bool started = Guarded(decoder, StartStep, nullptr);
+  decoder.Progress().Bands = nullptr;
+  if (!started) ThrowJpegError(fileName, decoder);
   if (info->output_width != info->image_width || info->output_height != info->image_height) {
     throw std::logic_error("JPEG output size differs from the image size at full scale");
   }
@@ -212,10 +293,16 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName) {
   if (format == TPixelFormat::pf8bit) image.SetColorTable(QuantizerColorTable(info));
   const bool cmyk = info->out_color_space == JCS_CMYK;
   std::vector<uint8_t> cmykRow(cmyk ? 4 * static_cast<std::size_t>(info->output_width) : 0);
+  TRowBands bands(events, image.Width());
   TRowsStep rows{image.ScanLine(0), image.Stride(), cmyk ? cmykRow.data() : nullptr,
-                 info->saw_Adobe_marker != 0, false};
-  if (!Guarded(decoder, RowsStep, &rows)) ThrowJpegError(fileName, decoder);
-  if (rows.Stalled) throw TDecodeError(fileName + ": JPEG error: no more rows could be decoded");
+                 info->saw_Adobe_marker != 0, 0, false};
+  while (info->output_scanline < info->output_height) {
+    rows.End = info->output_scanline + static_cast<JDIMENSION>(bands.Rows());
+    if (!Guarded(decoder, RowsStep, &rows)) ThrowJpegError(fileName, decoder);
+    if (rows.Stalled) throw TDecodeError(fileName + ": JPEG error: no more rows could be decoded");
+    bands.Yield();
+  }
+  if (!Guarded(decoder, FinishStep, nullptr)) ThrowJpegError(fileName, decoder);
   return image;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bitmap.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
@@ -25,6 +26,8 @@ namespace korvane {
 // read and before libjpeg allocates its decoding buffers. Damage that
 // libjpeg only warns about (such as data ending before the image does)
 // decodes, the missing part gray as libjpeg fills it.
-TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName);
+// events, when given, gets its pending events once per band of rows.
+TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName,
+                 TReductionHost* events = nullptr);
 
 }  // namespace korvane

@@ -12,7 +12,7 @@ namespace korvane {
 
 namespace {
 
-using TDecoder = TBitmap (*)(std::span<const uint8_t>, const std::string&);
+using TDecoder = TBitmap (*)(std::span<const uint8_t>, const std::string&, TReductionHost*);
 
 struct TDecoderEntry {
   const char* Key;
@@ -45,7 +45,7 @@ TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host) {
   // format fails in the decoder its name chose.
   TBitmap image;
   if (const TDecoder decode = DecoderFor(ExtensionKey(fileName))) {
-    image = decode(ReadFileBytes(fileName), fileName);
+    image = decode(ReadFileBytes(fileName), fileName, &host);
   }
   host.Log("Input: " + fileName);
   return image;

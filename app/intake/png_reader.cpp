@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "image_limits.h"
 #include "image_size_check.h"
 #include "png_layout.h"
+#include "row_bands.h"
 
 namespace korvane {
 
@@ -143,6 +145,7 @@ struct TTransformStep {
   const TPngLayout* Layout;
   bool Interlaced;
   size_t RowBytes;  // out: bytes libpng writes a row
+  int Passes;       // out: passes over the rows, 7 for an interlaced image
 };
 
 void TransformStep(png_structp png, png_infop info, void* arg) {
@@ -152,7 +155,7 @@ void TransformStep(png_structp png, png_infop info, void* arg) {
   if (layout.GrayToRgb) png_set_gray_to_rgb(png);
   if (layout.Bgr) png_set_bgr(png);
   if (layout.Packing) png_set_packing(png);
-  if (step->Interlaced) png_set_interlace_handling(png);
+  step->Passes = step->Interlaced ? png_set_interlace_handling(png) : 1;
   png_read_update_info(png, info);
   step->RowBytes = png_get_rowbytes(png, info);
 }
@@ -160,26 +163,25 @@ void TransformStep(png_structp png, png_infop info, void* arg) {
 struct TRowsStep {
   const TPngLayout* Layout;
   png_bytep* Rows;  // every row of the image, top first
-  int Width, Height;
-  bool Interlaced;
+  int Width;
+  int First, End;   // the band of rows this step reads
+  bool Finish;      // whether the rows are complete after this pass
 };
 
-// Rows are decoded straight into the image; an interlaced image needs all
-// of them before any is complete, the others are finished one by one while
-// they are still in cache. Reading to IEND checks the rest of the file.
+// Rows are decoded straight into the image, one band per step so that the
+// host gets its events in between. An interlaced image needs every pass
+// before any row is complete; the others are finished one by one while they
+// are still in cache.
 void RowsStep(png_structp png, png_infop, void* arg) {
   auto* step = static_cast<TRowsStep*>(arg);
-  if (step->Interlaced) {
-    png_read_image(png, step->Rows);
-    for (int y = 0; y < step->Height; ++y) FinishPngRow(*step->Layout, step->Rows[y], step->Width);
-  } else {
-    for (int y = 0; y < step->Height; ++y) {
-      png_read_row(png, step->Rows[y], nullptr);
-      FinishPngRow(*step->Layout, step->Rows[y], step->Width);
-    }
+  for (int y = step->First; y < step->End; ++y) {
+    png_read_row(png, step->Rows[y], nullptr);
+    if (step->Finish) FinishPngRow(*step->Layout, step->Rows[y], step->Width);
   }
-  png_read_end(png, nullptr);
 }
+
+// Reading to IEND checks the rest of the file.
+void EndStep(png_structp png, png_infop, void*) { png_read_end(png, nullptr); }
 
 [[noreturn]] void ThrowPngError(const std::string& fileName, const TPngInput& input) {
   throw TDecodeError(fileName + ": PNG error: " + input.Message);
@@ -197,6 +199,18 @@ int ChannelsOf(int colorType) {
   }
 }
 
+// The format the header alone promises, for the limits: palette images and
+// gray ones of 1, 2 or 4 bits keep a palette, others are full color. A
+// palette image whose tRNS chunk turns out to need 32 bits is checked again
+// once its chunks have been read.
+TPixelFormat LikelyFormat(int bitDepth, int colorType) {
+  const bool indexed = colorType == PNG_COLOR_TYPE_PALETTE ||
+                       (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8);
+  if (!indexed) return TPixelFormat::pf24bit;
+  if (bitDepth == 1) return TPixelFormat::pf1bit;
+  return bitDepth == 8 ? TPixelFormat::pf8bit : TPixelFormat::pf4bit;
+}
+
 // The IHDR chunk sits at a fixed place; its size is refused here, with the
 // limit named, before libpng reads anything. A file too short to hold the
 // image's rows at deflate's best ratio is refused too, before an image of
@@ -205,7 +219,7 @@ void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileNam
   if (data.size() < 29 || std::memcmp(data.data() + 12, "IHDR", 4) != 0) return;
   const uint64_t width = LoadBe32(data.data() + 16);
   const uint64_t height = LoadBe32(data.data() + 20);
-  CheckImageSize(width, height, fileName);
+  CheckImageSize(width, height, LikelyFormat(data[24], data[25]), fileName);
   const uint64_t rowBits = width * data[24] * ChannelsOf(data[25]);
   const uint64_t stored = height * (1 + (rowBits + 7) / 8);  // each row has a filter byte
   if (data.size() * kMaxDeflateRatio < stored) {
@@ -216,7 +230,8 @@ void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileNam
 
 }  // namespace
 
-TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName) {
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
+                TReductionHost* events) {
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     throw TDecodeError(fileName + ": not a PNG file (bad signature)");
   }
@@ -230,11 +245,11 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName) {
   if (!Guarded(reader.Png(), reader.Info(), ReadHeaderStep, &facts)) {
     ThrowPngError(fileName, input);
   }
-  CheckImageSize(facts.Width, facts.Height, fileName);
   const TPngLayout layout = PlanPngLayout(SourceOf(facts));
+  CheckImageSize(facts.Width, facts.Height, layout.Format, fileName);
 
   const bool interlaced = facts.Interlace != PNG_INTERLACE_NONE;
-  TTransformStep transform{&layout, interlaced, 0};
+  TTransformStep transform{&layout, interlaced, 0, 1};
   if (!Guarded(reader.Png(), reader.Info(), TransformStep, &transform)) {
     ThrowPngError(fileName, input);
   }
@@ -244,10 +259,24 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName) {
   }
   std::vector<png_bytep> rows(facts.Height);
   for (int y = 0; y < image.Height(); ++y) rows[y] = image.ScanLine(y);
-  TRowsStep rowsStep{&layout, rows.data(), image.Width(), image.Height(), interlaced};
-  if (!Guarded(reader.Png(), reader.Info(), RowsStep, &rowsStep)) {
-    ThrowPngError(fileName, input);
+  TRowBands bands(events, image.Width());
+  for (int pass = 0; pass < transform.Passes; ++pass) {
+    for (int first = 0; first < image.Height(); first += bands.Rows()) {
+      TRowsStep rowsStep{&layout, rows.data(), image.Width(), first,
+                         std::min(image.Height(), first + bands.Rows()), !interlaced};
+      if (!Guarded(reader.Png(), reader.Info(), RowsStep, &rowsStep)) {
+        ThrowPngError(fileName, input);
+      }
+      bands.Yield();
+    }
   }
+  if (interlaced) {
+    for (int y = 0; y < image.Height(); ++y) {
+      FinishPngRow(layout, rows[y], image.Width());
+      bands.RowDone();
+    }
+  }
+  if (!Guarded(reader.Png(), reader.Info(), EndStep, nullptr)) ThrowPngError(fileName, input);
 
   if (IsIndexed(layout.Format)) image.SetColorTable(layout.ColorTable);
   if (layout.Transparent) image.SetTransparentColor(layout.TransparentColor);

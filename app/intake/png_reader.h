@@ -9,12 +9,15 @@
 #include <string>
 
 #include "bitmap.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
 // Throws TDecodeError for anything libpng rejects (bad signature, CRC
 // errors, damaged or truncated data), TLimitError for a size beyond
 // image_limits.h, checked before any pixel memory is allocated.
-TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName);
+// events, when given, gets its pending events once per band of rows.
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
+                TReductionHost* events = nullptr);
 
 }  // namespace korvane

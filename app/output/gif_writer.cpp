@@ -16,6 +16,7 @@
 #include "color_table_search.h"
 #include "errors.h"
 #include "image_limits.h"
+#include "row_bands.h"
 
 namespace korvane {
 namespace {
@@ -96,9 +97,19 @@ void PutTransparency(GifFileType* gif, const TGifSink& sink, int index) {
         "graphic control extension");
 }
 
-// One row as one index per byte. An index the color table does not define
-// would point past the written table or at its black padding; it becomes 0.
-void UnpackRow(const TBitmap& image, int y, std::size_t entries, GifPixelType* out) {
+// The first index that is written as 0. The written table holds 2^b
+// entries, the image's own followed by black padding. A 1- or 4-bit index
+// below 2^b is a valid GIF index that shows that black, as the same image's
+// PNG shows it; only an index at or beyond 2^b, which the code size cannot
+// encode, becomes 0. An 8-bit index beyond the image's own entries becomes 0
+// as well, so that it never shows the padding.
+std::size_t FirstUnwrittenIndex(const TBitmap& image, int tableBits) {
+  if (BitsPerPixel(image.PixelFormat()) == 8) return image.ColorTable().size();
+  return std::size_t{1} << tableBits;
+}
+
+// One row as one index per byte; indices from limit on become 0.
+void UnpackRow(const TBitmap& image, int y, std::size_t limit, GifPixelType* out) {
   const uint8_t* row = image.ScanLine(y);
   const int bits = BitsPerPixel(image.PixelFormat());
   for (int x = 0; x < image.Width(); ++x) {
@@ -113,20 +124,25 @@ void UnpackRow(const TBitmap& image, int y, std::size_t entries, GifPixelType* o
       default:
         index = row[x];
     }
-    out[x] = static_cast<GifPixelType>(index < entries ? index : 0);
+    out[x] = static_cast<GifPixelType>(index < limit ? index : 0);
   }
 }
 
-void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image) {
+void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image,
+              TReductionHost* events) {
   const auto& table = image.ColorTable();
-  TColorMap map = MakeLocalTable(table, TableBits(table.size()));
+  const int tableBits = TableBits(table.size());
+  TColorMap map = MakeLocalTable(table, tableBits);
   Check(EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, map.get()), gif, sink,
         "image descriptor");
+  const std::size_t limit = FirstUnwrittenIndex(image, tableBits);
   // giflib masks the line it is given in place, so it gets a scratch row.
   std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width()));
+  TRowBands bands(events, image.Width());
   for (int y = 0; y < image.Height(); ++y) {
-    UnpackRow(image, y, table.size(), line.data());
+    UnpackRow(image, y, limit, line.data());
     Check(EGifPutLine(gif, line.data(), image.Width()), gif, sink, "image data");
+    bands.RowDone();
   }
 }
 
@@ -144,7 +160,7 @@ void CheckEncodable(const TBitmap& image) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeGif(const TBitmap& image) {
+std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events) {
   CheckEncodable(image);
   TGifSink sink;
   int openError = 0;
@@ -161,7 +177,7 @@ std::vector<uint8_t> EncodeGif(const TBitmap& image) {
         gif.get(), sink, "screen descriptor");
   if (!image.Empty()) {
     if (transparentIndex) PutTransparency(gif.get(), sink, static_cast<int>(*transparentIndex));
-    PutImage(gif.get(), sink, image);
+    PutImage(gif.get(), sink, image, events);
   }
   // Closing writes the trailer and frees the handle whatever it returns.
   int closeError = 0;

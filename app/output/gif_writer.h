@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
@@ -14,6 +15,7 @@ namespace korvane {
 // color of that table. An image without pixels gives the header, a 0 x 0
 // screen and the trailer. Throws TEncodeError for a direct-color image or a
 // side above 65535, std::bad_alloc when memory runs out.
-std::vector<uint8_t> EncodeGif(const TBitmap& image);
+// events, when given, gets its pending events once per band of rows.
+std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events = nullptr);
 
 }  // namespace korvane

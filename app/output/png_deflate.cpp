@@ -167,15 +167,26 @@ std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes
 
 // Each worker, the calling thread among them, takes the next slice not yet
 // taken. A slice's failure is kept with it and raised after all have ended.
-void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices, unsigned threads) {
+// The calling thread gives the host its events after each of its slices, so
+// the window answers while the image is compressed; the other workers go on
+// meanwhile.
+void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices, unsigned threads,
+                 TReductionHost* events) {
   std::atomic<std::size_t> next{0};
+  auto compress = [&](std::size_t i) noexcept {
+    try {
+      CompressSlice(rows, slices[i], i + 1 == slices.size());
+    } catch (...) {
+      slices[i].error = std::current_exception();
+    }
+  };
   auto work = [&]() noexcept {
+    for (std::size_t i = next++; i < slices.size(); i = next++) compress(i);
+  };
+  auto workAndYield = [&] {
     for (std::size_t i = next++; i < slices.size(); i = next++) {
-      try {
-        CompressSlice(rows, slices[i], i + 1 == slices.size());
-      } catch (...) {
-        slices[i].error = std::current_exception();
-      }
+      compress(i);
+      if (events != nullptr) events->ProcessMessages();
     }
   };
   const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, slices.size()));
@@ -188,7 +199,9 @@ void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices, unsigne
       // No more threads to be had: the ones running and this one finish the
       // work, only more slowly.
     }
-    work();
+    // Should handling the events fail, the helpers still finish (and are
+    // joined) before the failure leaves.
+    workAndYield();
   }
   for (const TSlice& slice : slices) {
     if (slice.error) std::rethrow_exception(slice.error);
@@ -233,7 +246,7 @@ std::size_t PngRowBytes(const TBitmap& image) {
 TZlibStream DeflateFilteredRows(const TBitmap& image, const TDeflateOptions& options) {
   const TFilteredRows rows(image);
   std::vector<TSlice> slices = PlanSlices(rows, options.sliceBytes);
-  CompressAll(rows, slices, ThreadCount(options.threads));
+  CompressAll(rows, slices, ThreadCount(options.threads), options.events);
 
   TZlibStream stream;
   stream.pieces.reserve(slices.size() + 2);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "reduction_host.h"
 
 namespace korvane {
 
@@ -35,6 +36,9 @@ struct TDeflateOptions {
   std::size_t sliceBytes = std::size_t{1} << 20;
   // 0: one per core.
   unsigned threads = 0;
+  // Gets its pending events after each slice the calling thread compresses;
+  // null when nobody waits for events.
+  TReductionHost* events = nullptr;
 };
 
 // Bytes of one packed row of an indexed image, as PNG stores it.

@@ -40,7 +40,9 @@ void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConvers
 
   std::vector<uint8_t> bytes;
   try {
-    bytes = gif ? EncodeGif(image) : EncodePng(image);
+    TDeflateOptions options;
+    options.events = &host;
+    bytes = gif ? EncodeGif(image, &host) : EncodePng(image, options);
   } catch (const TEncodeError& error) {
     throw TEncodeError(names.Current() + ": " + error.what());
   }

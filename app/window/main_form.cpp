@@ -2,8 +2,6 @@
 // handlers through which work comes in.
 #include "main_form.h"
 
-#include <new>
-
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,7 +21,9 @@
 #include "convert_image.h"
 #include "drop_intake.h"
 #include "error_message.h"
+#include "failure_text.h"
 #include "memo_font.h"
+#include "program_icon.h"
 #include "version.h"
 
 namespace korvane {
@@ -36,11 +36,15 @@ constexpr int kClientHeight = 340;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kWindowPosition{342, 217};
 
+// Shown in the status bar after Quit while a conversion runs.
+constexpr char kClosingNotice[] = "Closing when the running conversion has been written\u2026";
+
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(QWidget* parent, TConvertFunction convert)
     : QMainWindow(parent),
-      errorReporter_([this](const QString& text) { ShowErrorMessageBox(this, text); }) {
+      errorReporter_([this](const QString& text) { ShowErrorMessageBox(this, text); }),
+      convert_(std::move(convert)) {
   CreateComponents();
   BuildMainMenu();
   PlaceWindow();
@@ -75,6 +79,7 @@ void TMainForm::CreateComponents() {
 
 void TMainForm::PlaceWindow() {
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -115,7 +120,7 @@ void TMainForm::ClipboardMenuClick() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr || !data->hasImage()) return;
   // An empty file name tells the conversion to read the clipboard.
-  RunHandler([this] { ConvertImage(std::string(), *this); });
+  RunHandler({std::string()});
 }
 
 void TMainForm::QuitMenuClick() {
@@ -153,48 +158,66 @@ void TMainForm::dropEvent(QDropEvent* event) {
     // converted right after, from the event loop, in the drop's order.
     QMetaObject::invokeMethod(
         this,
-        [this, fileNames = std::move(fileNames)] {
-          // The first failure ends the drop: the files after it stay as they are.
-          RunHandler([&] {
-            for (const std::string& fileName : fileNames) ConvertImage(fileName, *this);
-          });
-        },
+        [this, fileNames = std::move(fileNames)] { RunHandler(fileNames); },
         Qt::QueuedConnection);
-  } catch (const std::exception& error) {
-    ReportError(error.what());
+  } catch (...) {
+    // Taking the drop failed (out of memory): no input is concerned yet.
+    ReportFailure(nullptr, std::current_exception());
   }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (activeHandlers_ > 0) {
     closeRequested_ = true;
+    // The window stays up until the conversion has written its file, which
+    // can take many seconds; say why.
+    StatusBar->showMessage(QString::fromUtf8(kClosingNotice));
     event->ignore();
     return;
   }
   QMainWindow::closeEvent(event);
 }
 
-void TMainForm::RunHandler(const std::function<void()>& work) {
-  ++activeHandlers_;
-  try {
-    work();
-  } catch (const std::bad_alloc&) {
-    // The library's own text ("std::bad_alloc") tells a user nothing.
-    ReportError("Out of memory");
-  } catch (const std::exception& error) {
-    ReportError(error.what());
-  } catch (...) {
-    ReportError("Unknown error");
+void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
+  if (activeHandlers_++ == 0) ShowBusy(true);
+  for (const std::string& inputName : inputNames) {
+    try {
+      convert_(inputName, *this);
+    } catch (...) {
+      // After a drop of many files the user must see which one failed,
+      // whatever failed: the decoder, the engine, the writer or memory.
+      ReportFailure(&inputName, std::current_exception());
+      // The first failure ends the drop: the files after it stay as they are.
+      break;
+    }
   }
-  --activeHandlers_;
+  if (--activeHandlers_ == 0) ShowBusy(false);
   if (activeHandlers_ == 0 && closeRequested_) {
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
   }
 }
 
-void TMainForm::ReportError(const char* message) noexcept {
+void TMainForm::ShowBusy(bool busy) {
+  // The busy cursor that still points: the log, the menus and drops stay
+  // usable while a conversion runs. The log's viewport has a cursor of its
+  // own, so it is set there too and given back afterwards.
+  QWidget* viewport = Memo->viewport();
+  if (busy) {
+    memoCursor_ = viewport->cursor();
+    setCursor(Qt::BusyCursor);
+    viewport->setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+    viewport->setCursor(memoCursor_);
+  }
+}
+
+void TMainForm::ReportFailure(const std::string* inputName,
+                              const std::exception_ptr& error) noexcept {
   try {
-    errorReporter_(WithFullStop(QString::fromUtf8(message)));
+    const std::string reason = FailureReason(error);
+    const std::string text = inputName ? FailureText(*inputName, reason) : reason;
+    errorReporter_(QString::fromStdString(WithFullStop(text)));
   } catch (...) {
     // Showing the message failed too (out of memory); the window goes on.
   }

@@ -4,13 +4,17 @@
 // conversion the command line runs; the window itself only hosts it.
 #pragma once
 
+#include <QCursor>
 #include <QMainWindow>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "conversion_host.h"
+#include "convert_image.h"
 
 class QAction;
 class QCloseEvent;
@@ -29,7 +33,8 @@ class TMainForm : public QMainWindow, public TConversionHost {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // convert runs each input; tests pass a stand-in to make it fail at will.
+  explicit TMainForm(QWidget* parent = nullptr, TConvertFunction convert = ConvertImage);
 
   // How a failed conversion's message (already with its full stop) is
   // shown. The default is the modal error box; tests capture it instead.
@@ -64,18 +69,27 @@ class TMainForm : public QMainWindow, public TConversionHost {
 
   // Whether the window takes this drag, with the action it answers.
   bool AnswerDrag(QDropEvent* event);
-  // Runs one handler's conversions. A failure is reported here, so no
-  // exception leaves the event handler, and the window goes on.
-  void RunHandler(const std::function<void()>& work);
-  void ReportError(const char* message) noexcept;
+  // Converts one handler's inputs in order (an empty name is the clipboard's
+  // image). The first failure is reported here with the input it belongs
+  // to and ends the list, so no exception leaves the event handler and the
+  // window goes on.
+  void RunHandler(const std::vector<std::string>& inputNames);
+  // Shows a failure in the error box: the input's name (none when the
+  // failure concerns no input), the reason and a full stop.
+  void ReportFailure(const std::string* inputName, const std::exception_ptr& error) noexcept;
   bool AcceptsWork() const { return !closeRequested_; }
+  // The busy-but-usable cursor over the window while a conversion runs.
+  void ShowBusy(bool busy);
 
   // Named, like their Qt object names, as the form's components: the log and
-  // the status bar, which nothing writes to.
+  // the status bar, which says only that the window closes after the
+  // running conversion, once Quit was chosen during one.
   QPlainTextEdit* Memo = nullptr;
   QStatusBar* StatusBar = nullptr;
+  QCursor memoCursor_;
   std::array<QAction*, kSettingItemCount> settingItems_{};
   TErrorReporter errorReporter_;
+  TConvertFunction convert_;
 
   // Handlers that are converting right now, nested ones included. A close
   // asked for meanwhile waits until the outermost one has returned, so

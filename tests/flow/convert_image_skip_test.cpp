@@ -61,6 +61,19 @@ INSTANTIATE_TEST_SUITE_P(Names, SkippedInputTest,
                                          TSkipCase{"photo.", true, Png},
                                          TSkipCase{"archive.png.jpe", false, Gif}));
 
+TEST(SkippedInputTest, AFolderIsSkippedAsAFolder) {
+  TTempDir dir;
+  const std::string folder = dir.File("holiday pictures");
+  std::filesystem::create_directory(folder);
+  TFakeHost host;
+
+  const TConversionResult result = ConvertImage(folder, host);
+  EXPECT_TRUE(result.Skipped);
+  EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + folder,
+                                                  "Skipped: it is a folder, not an image file", ""}));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"holiday pictures"});
+}
+
 TEST(SkippedInputTest, AZeroSizedImageIsSkippedWithItsSize) {
   TFakeHost host;
   host.Clipboard.emplace(0, 4, TPixelFormat::pf24bit);

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "fake_host.h"
+#include "row_bands.h"
+
 namespace korvane {
 namespace {
 
@@ -108,6 +111,27 @@ TEST(ToGrayscaleTest, ConvertsDirect16BitPixels) {
   bitmap.ScanLine(0)[1] = 0xFF;
   ToGrayscale(bitmap);
   EXPECT_EQ(bitmap.ScanLine(0)[0], 254);
+}
+
+// A large photo is converted while the window goes on answering.
+TEST(ToGrayscaleTest, GivesEventsPerBandOfRowsWithTheSameResult) {
+  constexpr int kWidth = 1024, kHeight = 2048;
+  TBitmap image(kWidth, kHeight, TPixelFormat::pf24bit);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int i = 0; i < 3 * kWidth; ++i) image.ScanLine(y)[i] = static_cast<uint8_t>(i * 5 + y);
+  }
+  TBitmap quiet = image.Clone();
+  test::TFakeHost host;
+  int calls = 0;
+  host.OnProcessMessages = [&](test::TFakeHost&) { ++calls; };
+
+  ToGrayscale(image, &host);
+  ToGrayscale(quiet);
+
+  EXPECT_GE(calls, int(int64_t{kWidth} * kHeight / TRowBands::kBandPixels));
+  for (int y = 0; y < kHeight; ++y) {
+    ASSERT_EQ(std::memcmp(image.ScanLine(y), quiet.ScanLine(y), kWidth), 0) << "row " << y;
+  }
 }
 
 TEST(ToGrayscaleTest, LeavesAnEmptyImageEmpty) {

@@ -170,15 +170,19 @@ TEST(JpegLimits, OversizedFramesAreRefusedBeforeDecoding) {
   const std::string widest = DecodeError(WithFrameSize(small, 65535, 65535), "big.jpg");
   EXPECT_TRUE(widest.starts_with("big.jpg: JPEG error: ")) << widest;
   EXPECT_NE(widest.find("65500"), std::string::npos) << widest;
-  for (const auto& [bytes, width, height] :
-       {std::tuple{small, 20000, 20000}, std::tuple{gray, 65000, 8000}}) {
+  // A color image is reduced and limited by its pixels; a gray one keeps its
+  // 236-level palette and is limited by its bytes at 8 bits a pixel.
+  const std::string pixelLimit = std::to_string(kMaxImagePixels) + " pixels";
+  const std::string byteLimit = std::to_string(kMaxImageBytes) + " bytes";
+  for (const auto& [bytes, width, height, limit] :
+       {std::tuple{small, 20000, 20000, pixelLimit}, std::tuple{gray, 65000, 16600, byteLimit}}) {
     try {
       ReadJpeg(WithFrameSize(bytes, static_cast<uint16_t>(width), static_cast<uint16_t>(height)), "big.jpg");
       ADD_FAILURE() << width << " x " << height << " decoded";
     } catch (const TLimitError& e) {
       const std::string message = e.what();
       EXPECT_TRUE(message.starts_with("big.jpg: ")) << message;
-      EXPECT_NE(message.find(std::to_string(kMaxImagePixels) + " pixels"), std::string::npos) << message;
+      EXPECT_NE(message.find(limit), std::string::npos) << message;
     }
   }
 }

@@ -29,8 +29,13 @@ void PrintTo(const TGifCase& c, std::ostream* os) { *os << c.name; }
 
 class GifLayout : public testing::TestWithParam<TGifCase> {};
 
-// The index the file must hold for an image index.
-unsigned Written(unsigned index, std::size_t tableSize) { return index < tableSize ? index : 0; }
+// The index the file must hold for an image index: an 8-bit index beyond
+// the image's table becomes 0; a 1- or 4-bit one only where the written
+// table of 2^b entries cannot hold it.
+unsigned Written(unsigned index, const TGifCase& c) {
+  const std::size_t limit = c.format == TPixelFormat::pf8bit ? c.tableSize : 1u << c.tableBits;
+  return index < limit ? index : 0;
+}
 
 TEST_P(GifLayout, HeaderDescriptorsTableAndPixels) {
   const TGifCase& c = GetParam();
@@ -70,7 +75,7 @@ TEST_P(GifLayout, HeaderDescriptorsTableAndPixels) {
   ASSERT_EQ(decoded.width, c.width);
   ASSERT_EQ(decoded.height, c.height);
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    const unsigned index = Written(indices[i], c.tableSize);
+    const unsigned index = Written(indices[i], c);
     const TRGBQuad color = index < table.size() ? table[index] : TRGBQuad{};
     ASSERT_EQ(decoded.pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
     if (decoded.indexed) {
@@ -92,8 +97,41 @@ INSTANTIATE_TEST_SUITE_P(
         TGifCase{"NoTableAllBlack", TPixelFormat::pf8bit, 5, 2, 0, 3, false, 1, 2},
         TGifCase{"FourBitOddWidth", TPixelFormat::pf4bit, 15, 7, 16, 16, true, 4, 4},
         TGifCase{"FourBitThreeEntries", TPixelFormat::pf4bit, 11, 5, 3, 16, true, 2, 2},
+        TGifCase{"FourBitFiveEntriesPadTo8", TPixelFormat::pf4bit, 17, 9, 5, 16, true, 3, 3},
+        TGifCase{"OneBitOneEntry", TPixelFormat::pf1bit, 9, 4, 1, 2, true, 1, 2},
         TGifCase{"OneBitWidth13", TPixelFormat::pf1bit, 13, 6, 2, 2, true, 1, 2}),
     [](const testing::TestParamInfo<TGifCase>& info) { return std::string(info.param.name); });
+
+// The colors a viewer shows for GIF indices: the table's, or the black of
+// the padding beyond it.
+std::vector<uint32_t> ShownColors(const std::vector<unsigned>& gifIndices,
+                                  const std::vector<TRGBQuad>& table) {
+  std::vector<uint32_t> colors;
+  for (unsigned index : gifIndices) {
+    const TRGBQuad color = index < table.size() ? table[index] : TRGBQuad{};
+    colors.push_back(Argb(255, color.Red, color.Green, color.Blue));
+  }
+  return colors;
+}
+
+// A 4-bit image with a 3-entry table: 3 is the black padding entry of the
+// 4-entry GIF table and stays; 5 cannot be encoded with 2 bits and becomes 0.
+TEST(GifIndices, FourBitIndexInThePaddingIsKeptOneBeyondItBecomesZero) {
+  const auto table = DistinctTable(3);
+  const TBitmap image = MakeIndexed(4, 1, TPixelFormat::pf4bit, {0, 1, 3, 5}, table);
+  const TQtImage decoded = DecodeWithQt(EncodeGif(image), "GIF");
+  ASSERT_TRUE(decoded.loaded);
+  EXPECT_EQ(decoded.pixels, ShownColors({0, 1, 3, 0}, table));
+}
+
+// The 8-bit rule: anything beyond the image's own table becomes 0.
+TEST(GifIndices, EightBitIndexBeyondTheTableBecomesZero) {
+  const auto table = DistinctTable(3);
+  const TBitmap image = MakeIndexed(4, 1, TPixelFormat::pf8bit, {0, 1, 3, 5}, table);
+  const TQtImage decoded = DecodeWithQt(EncodeGif(image), "GIF");
+  ASSERT_TRUE(decoded.loaded);
+  EXPECT_EQ(decoded.pixels, ShownColors({0, 1, 0, 0}, table));
+}
 
 TBitmap MarkedImage(TRGBQuad mark) {
   auto table = DistinctTable(8);

@@ -11,6 +11,7 @@ namespace {
 TOutcome ParseOutcome(const std::string& word, const std::string& where) {
   if (word == "limit-pixels") return TOutcome::LimitPixels;
   if (word == "limit-side") return TOutcome::LimitSide;
+  if (word == "limit-bytes") return TOutcome::LimitBytes;
   if (word == "decode") return TOutcome::Decode;
   if (word == "converts") return TOutcome::Converts;
   throw std::runtime_error(where + ": unknown outcome '" + word + "'");

@@ -10,6 +10,7 @@ namespace korvane::regressions {
 enum class TOutcome {
   LimitPixels,  // TLimitError naming the file and the pixel-count limit
   LimitSide,    // TLimitError naming the file and the limit on a side
+  LimitBytes,   // TLimitError naming the file and the limit in bytes
   Decode,       // TDecodeError (not a limit) naming the file
   Converts,     // decodes, reduces and encodes without an error
 };

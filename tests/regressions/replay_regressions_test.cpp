@@ -74,6 +74,7 @@ TEST_P(RegressionReplay, EndsAsItsRowSays) {
   std::string limit;
   if (row.outcome == TOutcome::LimitPixels) limit = std::to_string(kMaxImagePixels);
   if (row.outcome == TOutcome::LimitSide) limit = std::to_string(kMaxImageSide);
+  if (row.outcome == TOutcome::LimitBytes) limit = std::to_string(kMaxImageBytes);
 
   try {
     if (row.outcome == TOutcome::Converts) {

@@ -1,8 +1,11 @@
 // The window while a conversion runs: the engine lets it handle events, so
 // drops, menu choices and Quit arrive in the middle of a reduction.
 #include <QFile>
+#include <QImage>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QtTest>
 #include <functional>
 
@@ -59,6 +62,38 @@ class TBusyWindowTests : public QObject {
     QCOMPARE(lines.at(outerOutput + 1), QString());
   }
 
+  // An indexed image is never reduced, so only its decoding and writing can
+  // let the drop in: before its "Input:" line is logged, the nested file
+  // has been converted whole.
+  void dropDuringDecodingRunsNestedBeforeTheImageIsRead() {
+    QTemporaryDir dir;
+    const QString outer = dir.filePath("tall.png");
+    QImage tall(2048, 2048, QImage::Format_Indexed8);
+    tall.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
+    for (int y = 0; y < tall.height(); ++y) {
+      uchar* row = tall.scanLine(y);
+      for (int x = 0; x < tall.width(); ++x) row[x] = uchar((x ^ y) & 3);
+    }
+    QVERIFY(tall.save(outer, "PNG"));
+    const QString inner = CopyInto(dir, kColorJpeg);
+    TMainForm form;
+    QMimeData innerDrop;
+    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
+    bool innerTaken = false;
+
+    QVERIFY(DropFiles(form, {outer}));
+    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
+    RunQueuedCalls();
+
+    QVERIFY(innerTaken);
+    const QStringList lines = LogLines(form);
+    const qsizetype innerOutput = lines.indexOf("Output: " + dir.filePath("jpg-size-33x33.gif"));
+    const qsizetype outerInput = lines.indexOf("Input: " + outer);
+    QVERIFY(innerOutput >= 0);
+    QVERIFY2(innerOutput < outerInput, qPrintable(lines.join('\n')));
+    QCOMPARE(LogBlocks(form).back().back(), "Output: " + dir.filePath("tall.gif"));
+  }
+
   void settingChangedDuringAConversionCountsForItsLaterSteps() {
     QTemporaryDir dir;
     const QString input = CopyInto(dir, kRgbBmp);
@@ -72,6 +107,28 @@ class TBusyWindowTests : public QObject {
     QCOMPARE(FilesIn(dir), (QStringList{"rgb24.bmp", "rgb24.png"}));
   }
 
+  void busyCursorShowsWhileAConversionRuns() {
+    QTemporaryDir dir;
+    const QString input = CopyInto(dir, kRgbBmp);
+    TMainForm form;
+    auto* memo = form.findChild<QPlainTextEdit*>("Memo");
+    const Qt::CursorShape memoShape = memo->viewport()->cursor().shape();
+    Qt::CursorShape windowWhileBusy = Qt::ArrowCursor;
+    Qt::CursorShape memoWhileBusy = Qt::ArrowCursor;
+
+    QVERIFY(DropFiles(form, {input}));
+    WhileConverting(form, [&] {
+      windowWhileBusy = form.cursor().shape();
+      memoWhileBusy = memo->viewport()->cursor().shape();
+    });
+    RunQueuedCalls();
+
+    QCOMPARE(windowWhileBusy, Qt::BusyCursor);
+    QCOMPARE(memoWhileBusy, Qt::BusyCursor);
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(memo->viewport()->cursor().shape(), memoShape);
+  }
+
   void quitDuringAConversionClosesOnlyAfterItHasWrittenItsOutput() {
     QTemporaryDir dir;
     const QString input = CopyInto(dir, kRgbBmp);
@@ -80,11 +137,14 @@ class TBusyWindowTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool visibleAfterQuit = false;
     bool lateDragTaken = true;
+    QString closingNotice;
+    QCOMPARE(form.findChild<QStatusBar*>("StatusBar")->currentMessage(), QString());
 
     QVERIFY(DropFiles(form, {input}));
     WhileConverting(form, [&] {
       MenuItem(form, "QuitMenu")->trigger();
       visibleAfterQuit = form.isVisible();
+      closingNotice = form.findChild<QStatusBar*>("StatusBar")->currentMessage();
       // A window on its way out takes no new work.
       lateDragTaken = DropFiles(form, {input});
     });
@@ -92,6 +152,9 @@ class TBusyWindowTests : public QObject {
     QTRY_VERIFY(!form.isVisible());
 
     QVERIFY(visibleAfterQuit);
+    // The user is told why the window is still there.
+    QVERIFY2(closingNotice.startsWith("Closing when the running conversion has been written"),
+             qPrintable(closingNotice));
     QVERIFY(!lateDragTaken);
     QVERIFY(QFile::exists(dir.filePath("rgb24.gif")));
     const QList<QStringList> blocks = LogBlocks(form);

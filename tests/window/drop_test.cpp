@@ -1,6 +1,7 @@
 // Files dropped from the file manager: taken at once, converted right after
 // in the drop's order, one block of log lines each; a failure stops the
 // rest of its drop and is shown; other drags are turned away.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QFileInfo>
@@ -182,6 +183,20 @@ class TDropTests : public QObject {
     QCOMPARE(answer.dropAccepted, taken);
     if (taken) QCOMPARE(int(answer.action), action);
     QCOMPARE(LogBlocks(form).size(), taken ? 1 : 0);
+  }
+
+  void droppedFolderIsLoggedAsAFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("holiday");
+    QVERIFY(QDir().mkdir(folder));
+    TMainForm form;
+
+    QVERIFY(DropFiles(form, {folder}));
+    RunQueuedCalls();
+
+    const QList<QStringList> blocks = LogBlocks(form);
+    QCOMPARE(blocks, (QList<QStringList>{
+                         {"Input: " + folder, "Skipped: it is a folder, not an image file"}}));
   }
 
   void noColorsItemCheckedReducesToFourColors() {

@@ -31,6 +31,20 @@ class TFormLayoutTests : public QObject {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
   }
 
+  // Without an icon of its own the window manager shows a generic one.
+  void windowCarriesTheProgramsIcon() {
+    TMainForm form;
+    const QIcon icon = form.windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 32, 48, 256}) {
+      const QPixmap picture = icon.pixmap(size, size);
+      QCOMPARE(picture.size(), QSize(size, size));
+      // Drawn, not blank: the icon's corners are clear, its middle is not.
+      const QImage image = picture.toImage();
+      QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) > 0);
+    }
+  }
+
   void clientAreaBelowTheMenuHoldsTheLogAboveTheStatusBar() {
     TMainForm form;
     form.show();
