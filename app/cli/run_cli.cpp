@@ -1,10 +1,10 @@
 #include "run_cli.h"
 
 #include <exception>
-#include <new>
 
 #include "cli_host.h"
 #include "cli_options.h"
+#include "failure_text.h"
 #include "version.h"
 
 namespace korvane {
@@ -13,23 +13,13 @@ namespace {
 
 constexpr char kProgram[] = "korvane-cli";
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Runs one file; returns the message of its failure, or an empty string.
 std::string ConvertOne(const std::string& fileName, TCliHost& host, const TConvertFunction& convert) {
   try {
     const TConversionResult result = convert(fileName, host);
     return result.Skipped ? "skipped: " + result.SkipReason : std::string();
-  } catch (const std::bad_alloc&) {
-    return "out of memory";
-  } catch (const std::exception& error) {
-    const std::string message = error.what();
-    return message.empty() ? "unknown error" : message;
   } catch (...) {
-    return "unknown error";
+    return FailureReason(std::current_exception());
   }
 }
 
@@ -56,15 +46,10 @@ int ConvertAll(const TCliOptions& options, std::ostream& out, std::ostream& err,
 
 std::string FailureLine(const std::string& fileName, const std::string& message) {
   const std::string prefix = std::string(kProgram) + ": ";
+  // An empty argument is no clipboard on the command line: it is shown as
+  // the empty name the user typed.
   if (fileName.empty()) return prefix + "\"\": " + message;
-  if (message.starts_with(fileName + ":")) return prefix + message;
-  // A message that names the file without its directory gets the name as the
-  // user typed it instead.
-  const std::string base = BaseName(fileName);
-  if (!base.empty() && message.starts_with(base + ":")) {
-    return prefix + fileName + message.substr(base.size());
-  }
-  return prefix + fileName + ": " + message;
+  return prefix + FailureText(fileName, message);
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -12,8 +12,6 @@
 
 namespace korvane {
 
-using TConvertFunction = std::function<TConversionResult(const std::string&, TConversionHost&)>;
-
 // Converts every file named in args (the arguments after the program name)
 // and returns the exit status: 0 all converted, 1 any file failed or was
 // skipped, 2 a usage error. One file's failure, out of memory included, is

@@ -2,6 +2,7 @@
 // empty line that closes its block of log lines.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "conversion_host.h"
@@ -22,5 +23,8 @@ struct TConversionResult {
 // exceptions (TKorvaneError and its kinds, std::bad_alloc); the caller
 // reports them. A failed input gets no closing empty line.
 TConversionResult ConvertImage(const std::string& fileName, TConversionHost& host);
+
+// ConvertImage or a stand-in with its contract, for front ends under test.
+using TConvertFunction = std::function<TConversionResult(const std::string&, TConversionHost&)>;
 
 }  // namespace korvane

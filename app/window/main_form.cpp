@@ -2,8 +2,6 @@
 // handlers through which work comes in.
 #include "main_form.h"
 
-#include <new>
-
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,6 +21,7 @@
 #include "convert_image.h"
 #include "drop_intake.h"
 #include "error_message.h"
+#include "failure_text.h"
 #include "memo_font.h"
 #include "version.h"
 
@@ -38,9 +37,10 @@ constexpr QPoint kWindowPosition{342, 217};
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(QWidget* parent, TConvertFunction convert)
     : QMainWindow(parent),
-      errorReporter_([this](const QString& text) { ShowErrorMessageBox(this, text); }) {
+      errorReporter_([this](const QString& text) { ShowErrorMessageBox(this, text); }),
+      convert_(std::move(convert)) {
   CreateComponents();
   BuildMainMenu();
   PlaceWindow();
@@ -115,7 +115,7 @@ void TMainForm::ClipboardMenuClick() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr || !data->hasImage()) return;
   // An empty file name tells the conversion to read the clipboard.
-  RunHandler([this] { ConvertImage(std::string(), *this); });
+  RunHandler({std::string()});
 }
 
 void TMainForm::QuitMenuClick() {
@@ -153,15 +153,10 @@ void TMainForm::dropEvent(QDropEvent* event) {
     // converted right after, from the event loop, in the drop's order.
     QMetaObject::invokeMethod(
         this,
-        [this, fileNames = std::move(fileNames)] {
-          // The first failure ends the drop: the files after it stay as they are.
-          RunHandler([&] {
-            for (const std::string& fileName : fileNames) ConvertImage(fileName, *this);
-          });
-        },
+        [this, fileNames = std::move(fileNames)] { RunHandler(fileNames); },
         Qt::QueuedConnection);
-  } catch (const std::exception& error) {
-    ReportError(error.what());
+  } catch (...) {
+    ReportError(FailureReason(std::current_exception()));
   }
 }
 
@@ -174,17 +169,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void TMainForm::RunHandler(const std::function<void()>& work) {
+void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
   ++activeHandlers_;
-  try {
-    work();
-  } catch (const std::bad_alloc&) {
-    // The library's own text ("std::bad_alloc") tells a user nothing.
-    ReportError("Out of memory");
-  } catch (const std::exception& error) {
-    ReportError(error.what());
-  } catch (...) {
-    ReportError("Unknown error");
+  for (const std::string& inputName : inputNames) {
+    try {
+      convert_(inputName, *this);
+    } catch (...) {
+      // After a drop of many files the user must see which one failed,
+      // whatever failed: the decoder, the engine, the writer or memory.
+      ReportError(FailureText(inputName, FailureReason(std::current_exception())));
+      // The first failure ends the drop: the files after it stay as they are.
+      break;
+    }
   }
   --activeHandlers_;
   if (activeHandlers_ == 0 && closeRequested_) {
@@ -192,9 +188,9 @@ void TMainForm::RunHandler(const std::function<void()>& work) {
   }
 }
 
-void TMainForm::ReportError(const char* message) noexcept {
+void TMainForm::ReportError(const std::string& text) noexcept {
   try {
-    errorReporter_(WithFullStop(QString::fromUtf8(message)));
+    errorReporter_(QString::fromStdString(WithFullStop(text)));
   } catch (...) {
     // Showing the message failed too (out of memory); the window goes on.
   }

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "conversion_host.h"
+#include "convert_image.h"
 #include "menu_table.h"
 
 class QAction;
@@ -28,7 +30,8 @@ class TMainForm : public QMainWindow, public TConversionHost {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // convert runs each input; tests pass a stand-in to make it fail at will.
+  explicit TMainForm(QWidget* parent = nullptr, TConvertFunction convert = ConvertImage);
 
   // How a failed conversion's message (already with its full stop) is
   // shown. The default is the modal error box; tests capture it instead.
@@ -60,10 +63,13 @@ class TMainForm : public QMainWindow, public TConversionHost {
 
   // Whether the window takes this drag, with the action it answers.
   bool AnswerDrag(QDropEvent* event);
-  // Runs one handler's conversions. A failure is reported here, so no
-  // exception leaves the event handler, and the window goes on.
-  void RunHandler(const std::function<void()>& work);
-  void ReportError(const char* message) noexcept;
+  // Converts one handler's inputs in order (an empty name is the clipboard's
+  // image). The first failure is reported here with the input it belongs
+  // to and ends the list, so no exception leaves the event handler and the
+  // window goes on.
+  void RunHandler(const std::vector<std::string>& inputNames);
+  // Shows the text of a failure, with its full stop, in the error box.
+  void ReportError(const std::string& text) noexcept;
   bool AcceptsWork() const { return !closeRequested_; }
 
   // Named, like their Qt object names, as the form's components: the log and
@@ -72,6 +78,7 @@ class TMainForm : public QMainWindow, public TConversionHost {
   QStatusBar* StatusBar = nullptr;
   std::array<QAction*, kSettingItemCount> settingItems_{};
   TErrorReporter errorReporter_;
+  TConvertFunction convert_;
 
   // Handlers that are converting right now, nested ones included. A close
   // asked for meanwhile waits until the outermost one has returned, so

@@ -1,37 +1,85 @@
-// The text of the error box: the message, and a full stop after it unless
-// its last character's code is at or below that of ".".
+// The text of the error box: the full path of the input that failed (or the
+// clipboard's image), the reason, and a full stop, the same for every kind
+// of failure.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QtTest>
+#include <new>
+#include <stdexcept>
 
-#include "error_message.h"
+#include "errors.h"
+#include "main_form.h"
 #include "test_support.h"
 
 namespace korvane::test {
+
+namespace {
+
+using TThrower = void (*)();
+
+// A conversion that fails as the row says for the file named "bad.png" and
+// converts nothing else, so that the window's reporting is all that is seen.
+TConvertFunction FailingFor(const QString& badPath, TThrower thrower) {
+  return [badPath = badPath.toStdString(), thrower](const std::string& name, TConversionHost& host) {
+    if (name == badPath) thrower();
+    host.Log("Input: " + name);
+    host.Log("");
+    return TConversionResult{};
+  };
+}
+
+}  // namespace
 
 class TErrorMessageTests : public QObject {
   Q_OBJECT
 
  private slots:
-  void fullStopFollowsCharactersAboveTheStop_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "photo.png: not a PNG file" << "photo.png: not a PNG file.";
-    QTest::newRow("stop") << "out of memory." << "out of memory.";
-    QTest::newRow("closing parenthesis (0x29)") << "bad header (size 0)" << "bad header (size 0)";
-    QTest::newRow("exclamation (0x21)") << "stop!" << "stop!";
-    QTest::newRow("hyphen (0x2D)") << "range 1-" << "range 1-";
-    QTest::newRow("comma (0x2C)") << "a," << "a,";
-    QTest::newRow("space") << "trailing " << "trailing ";
-    QTest::newRow("slash (0x2F)") << "/tmp/" << "/tmp/.";
-    QTest::newRow("digit") << "compression 4" << "compression 4.";
-    QTest::newRow("question mark (0x3F)") << "why?" << "why?.";
-    QTest::newRow("japanese") << QString::fromUtf8("読めません") << QString::fromUtf8("読めません.");
-    QTest::newRow("empty") << QString() << QString();
+  void boxNamesTheFailedFileWithItsFullPath_data() {
+    QTest::addColumn<void*>("thrower");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("out of memory")
+        << reinterpret_cast<void*>(+[] { throw std::bad_alloc(); }) << "out of memory.";
+    QTest::newRow("engine error, no name")
+        << reinterpret_cast<void*>(+[] { throw std::runtime_error("palette overflow"); })
+        << "palette overflow.";
+    QTest::newRow("decoder error naming only the file part")
+        << reinterpret_cast<void*>(+[] { throw TDecodeError("bad.png: not a PNG file"); })
+        << "not a PNG file.";
+    QTest::newRow("no message")
+        << reinterpret_cast<void*>(+[] { throw 7; }) << "unknown error.";
   }
 
-  void fullStopFollowsCharactersAboveTheStop() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(WithFullStop(message), shown);
+  void boxNamesTheFailedFileWithItsFullPath() {
+    QFETCH(void*, thrower);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.png");
+    const QString bad = dir.filePath("bad.png");
+    const QString after = dir.filePath("after.png");
+    TMainForm form(nullptr, FailingFor(bad, reinterpret_cast<TThrower>(thrower)));
+    QStringList errors;
+    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+
+    QVERIFY(DropFiles(form, {good, bad, after}));
+    RunQueuedCalls();
+
+    QCOMPARE(errors, QStringList{bad + ": " + reason});
+    // The files after the failed one are left alone.
+    QCOMPARE(LogBlocks(form), QList<QStringList>{QStringList{"Input: " + good}});
+  }
+
+  void clipboardFailureNamesTheClipboardsImage() {
+    TMainForm form(nullptr, [](const std::string&, TConversionHost&) -> TConversionResult {
+      throw std::bad_alloc();
+    });
+    QStringList errors;
+    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+    QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_RGB32));
+
+    MenuItem(form, "ClipboardMenu")->trigger();
+
+    QCOMPARE(errors, QStringList{"the clipboard's image: out of memory."});
   }
 };
 

@@ -1,0 +1,63 @@
+#include "failure_text.h"
+
+#include <new>
+
+namespace korvane {
+
+namespace {
+
+constexpr char kClipboardInput[] = "the clipboard's image";
+
+// The characters that end a folder in a path as the user gives it. Windows
+// accepts both slashes and the drive colon.
+#ifdef _WIN32
+constexpr const char* kNameDelimiters = "\\/:";
+#else
+constexpr const char* kNameDelimiters = "/";
+#endif
+
+std::string FilePart(const std::string& path) {
+  const std::size_t delimiter = path.find_last_of(kNameDelimiters);
+  return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
+}
+
+// Whether the reason opens with this name followed by ":", so that a longer
+// name that merely starts the same way (a.png.bak) does not count.
+bool BeginsWithName(const std::string& reason, const std::string& name) {
+  return !name.empty() && reason.size() > name.size() && reason.starts_with(name) &&
+         reason[name.size()] == ':';
+}
+
+}  // namespace
+
+std::string FailureReason(const std::exception_ptr& error) {
+  if (!error) return "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    // The library's own text ("std::bad_alloc") tells a user nothing.
+    return "out of memory";
+  } catch (const std::exception& failure) {
+    const std::string message = failure.what();
+    return message.empty() ? "unknown error" : message;
+  } catch (...) {
+  }
+  return "unknown error";
+}
+
+std::string FailureText(const std::string& inputName, const std::string& reason) {
+  if (inputName.empty()) return std::string(kClipboardInput) + ": " + reason;
+  if (BeginsWithName(reason, inputName)) return reason;
+  // Decoders may name the file without its folder; the user's full name
+  // replaces that, so that the same file is named the same way everywhere.
+  const std::string filePart = FilePart(inputName);
+  if (BeginsWithName(reason, filePart)) return inputName + reason.substr(filePart.size());
+  return inputName + ": " + reason;
+}
+
+std::string WithFullStop(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+}  // namespace korvane
