@@ -364,7 +364,9 @@ void TMainForm::ClipboardMenuClick() {
 }
 
 void TMainForm::QuitMenuClick() {
-  PostMessageW(window_, WM_CLOSE, 0, 0);
+  // As the close box does; while converting, the window says that it will
+  // close and waits.
+  SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void TMainForm::FormClose() {
