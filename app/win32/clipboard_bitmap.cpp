@@ -45,13 +45,16 @@ TPixelFormat DeviceBitmapFormat(const BITMAP& bitmap) {
                                                          : TPixelFormat::pf32bit;
 }
 
-int ColorTableSize(TPixelFormat format, const DIBSECTION* section) {
-  if (!IsIndexed(format)) return 0;
-  const int full = 1 << BitsPerPixel(format);
-  if (section != nullptr && section->dsBmih.biClrUsed > 0 && int(section->dsBmih.biClrUsed) < full) {
-    return int(section->dsBmih.biClrUsed);
-  }
-  return full;
+// The number of entries in a section's own color table; it may be shorter
+// than its depth allows.
+int SectionColorCount(HBITMAP handle, int full) {
+  TMemoryDc dc(CreateCompatibleDC(nullptr));
+  if (!dc) return full;
+  TSelectObject selected(dc.Get(), handle);
+  if (!selected.Selected()) return full;
+  RGBQUAD colors[256];
+  const UINT count = GetDIBColorTable(dc.Get(), 0, 256, colors);
+  return count > 0 && int(count) < full ? int(count) : full;
 }
 
 void CheckSize(int width, int height) {
@@ -100,7 +103,8 @@ TBitmap CopyBitmapHandle(HBITMAP handle) {
     throw TClipboardError(std::string(kClipboard) + ": the bitmap's pixels cannot be read");
   }
   if (IsIndexed(format)) {
-    const int colors = ColorTableSize(format, isSection ? &section : nullptr);
+    const int full = 1 << BitsPerPixel(format);
+    const int colors = isSection ? SectionColorCount(handle, full) : full;
     std::vector<TRGBQuad> table(static_cast<std::size_t>(colors));
     for (int i = 0; i < colors; ++i) {
       table[std::size_t(i)] = {info.Colors[i].rgbBlue, info.Colors[i].rgbGreen,

@@ -115,15 +115,19 @@ TEST(Win32Clipboard, SectionKeepsItsOwnDepthAndColorTable) {
   TGdiBitmap eight = MakeSection(3, 2, 8, table, {{0, 1, 2}, {2, 2, 1}});
   const TBitmap indexed = CopyBitmapHandle(eight.Get());
   ASSERT_EQ(indexed.PixelFormat(), TPixelFormat::pf8bit);
-  ASSERT_EQ(indexed.ColorTable().size(), 3u);
+  // The section's own colors in their order; a system may pad the table
+  // with black up to what the depth allows.
+  ASSERT_GE(indexed.ColorTable().size(), 3u);
+  EXPECT_EQ(indexed.ColorTable()[0], (TRGBQuad{10, 20, 30, 0}));
   EXPECT_EQ(indexed.ColorTable()[1], (TRGBQuad{200, 100, 50, 0}));
+  EXPECT_EQ(indexed.ColorTable()[2], (TRGBQuad{1, 2, 3, 0}));
   EXPECT_EQ(Row(indexed, 0, 3), (std::vector<uint8_t>{0, 1, 2}));
   EXPECT_EQ(Row(indexed, 1, 3), (std::vector<uint8_t>{2, 2, 1}));
 
   TGdiBitmap four = MakeSection(3, 1, 4, table, {{0x12, 0x00}});
   const TBitmap nibbles = CopyBitmapHandle(four.Get());
   EXPECT_EQ(nibbles.PixelFormat(), TPixelFormat::pf4bit);
-  EXPECT_EQ(nibbles.ColorTable().size(), 3u);
+  EXPECT_EQ(nibbles.ColorTable()[1], (TRGBQuad{200, 100, 50, 0}));
   EXPECT_EQ(nibbles.ScanLine(0)[0], 0x12);
 
   TGdiBitmap rgb = MakeSection(2, 2, 24, {}, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});

@@ -175,9 +175,8 @@ std::vector<std::vector<std::string>> LogBlocks(const TMainForm& form) {
   const std::vector<std::string> lines = LogLines(form);
   std::vector<std::vector<std::string>> blocks;
   std::vector<std::string> block;
-  // The banner's three lines come first; the log ends after an empty line
-  // with the empty text after its last line break.
-  for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+  // The banner's three lines come first.
+  for (std::size_t i = 3; i < lines.size(); ++i) {
     if (lines[i].empty()) {
       blocks.push_back(block);
       block.clear();
