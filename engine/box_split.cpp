@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "x87_precision.h"
+
 namespace korvane {
 
 void InsertBoxByScore(TBoxList& boxes, std::unique_ptr<TColorBox> box) {
@@ -46,6 +48,9 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
+  // The spreads, and the order of the boxes that follows from them, are
+  // defined with 64-bit significands whatever the caller left.
+  const TExtendedPrecisionScope precision;
   auto first = FirstBox();
   first->Colors = colors;
   MeasureBox(*first);
@@ -85,6 +90,7 @@ void SortPalette(TPalette& palette, int count) {
 
 void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount,
                     TSearchState& search) {
+  const TExtendedPrecisionScope precision;  // the rounding of the means
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const TChannelRange* r = boxes[i]->Ranges;
     palette[i] = MakeColor(RoundMean(r[0].Mean), RoundMean(r[1].Mean), RoundMean(r[2].Mean));

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "x87_precision.h"
+
 namespace korvane {
 
 namespace {
@@ -18,6 +20,7 @@ constexpr int32_t kTabulated = 4096;
 
 long double AverageError(const TBitmap& source, const TBitmap& destination,
                          const TPalette& palette) {
+  const TExtendedPrecisionScope precision;  // the roots and their sum
   const int width = source.Width(), height = source.Height();
   const int64_t pixels = static_cast<int64_t>(width) * height;
   if (pixels == 0) return 0.0L;

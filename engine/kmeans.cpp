@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "x87_precision.h"
+
 namespace korvane {
 
 namespace {
@@ -65,6 +67,7 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
 
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
                          int colorCount, TSearchState& search) {
+  const TExtendedPrecisionScope precision;  // the cluster means
   std::vector<TClusterSum> clusters;
   clusters.reserve(colorCount);
   for (int pass = 0; pass < passes; ++pass) {

@@ -1,8 +1,8 @@
 // Zero-filled memory for the large blocks of a reduction: the histogram and
-// the pixel buffers. Blocks of a few MiB and more are mapped straight from
-// the system and marked for huge pages, so that touching 64 MiB costs a few
-// dozen page faults instead of sixteen thousand (each fault is expensive in
-// a virtual machine); smaller ones come from calloc.
+// the pixel buffers. Blocks of a few MiB and more are the system's own fresh
+// pages (zeroed_pages.h: huge pages on Linux, so that touching 64 MiB costs a
+// few dozen page faults instead of sixteen thousand); smaller ones come from
+// calloc.
 #pragma once
 
 #include <cstddef>

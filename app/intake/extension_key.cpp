@@ -1,21 +1,12 @@
 #include "extension_key.h"
 
+#include "path_syntax.h"
+
 namespace korvane {
 
-namespace {
-
-// A drive colon ends a path part on Windows just as a backslash does; on
-// Linux a colon or backslash is an ordinary character of a file name.
-#ifdef _WIN32
-constexpr std::string_view kDotOrDelimiter = ".\\:";
-#else
-constexpr std::string_view kDotOrDelimiter = "./";
-#endif
-
-}  // namespace
-
 std::string ExtensionKey(std::string_view fileName) {
-  const std::size_t last = fileName.find_last_of(kDotOrDelimiter);
+  // A delimiter after the last dot means the dot was in a folder's name.
+  const std::size_t last = fileName.find_last_of(std::string(PathDelimiters()) + ".");
   if (last == std::string_view::npos || fileName[last] != '.') return {};
   std::string key(fileName.substr(last + 1));
   for (char& c : key) {

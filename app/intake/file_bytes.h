@@ -13,7 +13,8 @@ namespace korvane {
 inline constexpr uint64_t kMaxInputFileBytes = uint64_t{2} << 30;
 
 // Throws TFileError naming the file: it is missing, unreadable, a directory,
-// or larger than kMaxInputFileBytes.
+// a pipe or device (anything but a regular file), or larger than
+// kMaxInputFileBytes.
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 
 }  // namespace korvane

@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korvane {
+#include "name_lookup.h"
 
-// "/" on Linux; backslash and the drive colon on Windows.
-#ifdef _WIN32
-inline constexpr const char* kPathDelimiters = "\\:";
-#else
-inline constexpr const char* kPathDelimiters = "/";
-#endif
+namespace korvane {
 
 struct TNameParts {
   std::string directory;  // up to and including the last delimiter
@@ -25,15 +20,6 @@ TNameParts SplitFileName(const std::string& name);
 // Cuts the name before its last "." when no delimiter follows that dot, then
 // appends the new extension.
 std::string ChangeFileExt(const std::string& name, const std::string& extension);
-
-// A name is taken when something other than a directory has it. A name whose
-// path does not exist or is invalid is free. When its attributes cannot be
-// read for another reason (no search permission on the way), the name is
-// looked up in its directory's listing instead.
-bool IsNameTaken(const std::string& name);
-// The listing lookup on its own: taken when the directory lists the file
-// part and the entry is not a directory.
-bool IsTakenInListing(const std::string& name);
 
 // The names tried for one output: the name itself, then "dir/base[n].ext" for
 // n = 1, 2, ... A counter already in the name is not recognised, so after

@@ -2,10 +2,8 @@
 // and what an unreadable file or an empty clipboard does.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 
 #include "errors.h"
 #include "extension_key.h"
@@ -51,7 +49,7 @@ class LoadInputImageTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("korvane-intake-" + std::to_string(::getpid()) + "-" +
+           ("korvane-intake-" + std::to_string(std::random_device{}()) + "-" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
@@ -118,29 +116,30 @@ TEST_F(LoadInputImageTest, ContentOfAnotherFormatIsNotRecognisedByItsBytes) {
   EXPECT_TRUE(host_.Lines.empty());
 }
 
-TEST_F(LoadInputImageTest, UnreadableFilesFailNamingTheFileAndTheReason) {
+TEST_F(LoadInputImageTest, MissingFileFailsNamingTheFileAndTheReason) {
   const std::string missing = (dir_ / "missing.png").string();
-  const std::string directory = (dir_ / "folder.jpg").string();
-  std::filesystem::create_directory(directory);
-  for (const auto& [path, reason] :
-       {std::pair{missing, "No such file or directory"}, std::pair{directory, "Is a directory"}}) {
-    try {
-      LoadInputImage(path, host_);
-      ADD_FAILURE() << path << " was read";
-    } catch (const TFileError& e) {
-      const std::string message = e.what();
-      EXPECT_TRUE(message.starts_with(path + ": ")) << message;
-      EXPECT_NE(message.find(reason), std::string::npos) << message;
-    }
+  try {
+    LoadInputImage(missing, host_);
+    ADD_FAILURE() << missing << " was read";
+  } catch (const TFileError& e) {
+    const std::string message = e.what();
+    EXPECT_TRUE(message.starts_with(missing + ": cannot open: ")) << message;
   }
   EXPECT_TRUE(host_.Lines.empty());
 }
 
-TEST_F(LoadInputImageTest, FileWithoutReadPermissionFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-  const std::string path = Place("bmpsuite/g/pal8.bmp", "locked.bmp");
-  std::filesystem::permissions(path, std::filesystem::perms::none);
-  EXPECT_THROW(LoadInputImage(path, host_), TFileError);
+// A folder is refused as what it is, before anything tries to read it.
+TEST_F(LoadInputImageTest, FolderNamedLikeAnImageIsNotARegularFile) {
+  for (const char* name : {"folder.jpg", "x.png", "y.BMP"}) {
+    const std::string folder = (dir_ / name).string();
+    std::filesystem::create_directory(folder);
+    try {
+      LoadInputImage(folder, host_);
+      ADD_FAILURE() << folder << " was read";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(std::string(e.what()), folder + ": not a regular file (a folder)");
+    }
+  }
   EXPECT_TRUE(host_.Lines.empty());
 }
 

@@ -1,6 +1,4 @@
 // Exclusive file creation on POSIX systems.
-#include "new_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +8,9 @@
 #include <system_error>
 
 #include "errors.h"
-#include "file_descriptor.h"
-#include "output_name.h"
+#include "new_file.h"
+#include "posix_file_descriptor.h"
+#include "path_syntax.h"
 
 namespace korvane {
 namespace {
@@ -49,11 +48,6 @@ int WriteAll(int fd, std::span<const uint8_t> data) {
   return 0;
 }
 
-std::string DirectoryOf(const std::string& name) {
-  const std::string directory = SplitFileName(name).directory;
-  return directory.empty() ? "." : directory;
-}
-
 // Linking by descriptor needs a capability an ordinary user lacks; the
 // descriptor's entry under /proc does the same for everyone.
 int LinkToName(int fd, const std::string& name) {
@@ -65,7 +59,7 @@ int LinkToName(int fd, const std::string& name) {
 }
 
 TCreateResult WriteExclusive(const std::string& name, std::span<const uint8_t> data) {
-  TFileDescriptor file(open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+  TPosixFileDescriptor file(open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
   if (!file.Valid()) {
     if (errno == EEXIST) return Existing(name);
     CannotCreate(name, errno);
@@ -88,7 +82,7 @@ bool TemporaryUnsupported(int error) {
 
 TCreateResult WriteLinked(const std::string& name, std::span<const uint8_t> data,
                           TCreateMethod method) {
-  TFileDescriptor file(open(DirectoryOf(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  TPosixFileDescriptor file(open(DirectoryPart(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!file.Valid()) {
     if (method == TCreateMethod::Automatic && TemporaryUnsupported(errno)) {
       return WriteExclusive(name, data);

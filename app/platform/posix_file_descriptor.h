@@ -7,14 +7,14 @@
 
 namespace korvane {
 
-class TFileDescriptor {
+class TPosixFileDescriptor {
  public:
-  explicit TFileDescriptor(int fd) : fd_(fd) {}
-  ~TFileDescriptor() {
+  explicit TPosixFileDescriptor(int fd) : fd_(fd) {}
+  ~TPosixFileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  TPosixFileDescriptor(const TPosixFileDescriptor&) = delete;
+  TPosixFileDescriptor& operator=(const TPosixFileDescriptor&) = delete;
 
   int Get() const { return fd_; }
   bool Valid() const { return fd_ >= 0; }

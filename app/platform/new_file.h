@@ -11,11 +11,12 @@ namespace korvane {
 enum class TCreateMethod {
   // LinkTemporary where the file system offers it, else OpenExclusive.
   Automatic,
-  // Written whole into an unnamed file in the target directory, then linked
-  // to the name in one step that fails if the name exists: no other program
-  // ever sees the file half-written.
+  // Written whole into a temporary file in the target directory (unnamed on
+  // Linux, hidden on Windows), then given the name in one step that fails if
+  // the name exists: no other program ever sees the file half-written.
   LinkTemporary,
-  // Created with O_EXCL, written, and removed again if writing fails.
+  // Created under the name only if it does not exist, written, and removed
+  // again if writing fails.
   OpenExclusive,
 };
 

@@ -1,0 +1,73 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
+#include "file_reading.h"
+#include "posix_file_descriptor.h"
+
+namespace korvane {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::string& fileName, const char* what, int error) {
+  throw TFileError(fileName + ": " + what + ": " + std::strerror(error));
+}
+
+// Reads until end of file; the size is only a hint, since the file may
+// shrink or grow while it is read. False when it grows beyond maxBytes.
+bool ReadAll(int fd, const std::string& fileName, std::size_t sizeHint, uint64_t maxBytes,
+             std::vector<uint8_t>& bytes) {
+  // One byte beyond the expected size lets the read that finds the end land
+  // in the buffer instead of doubling it.
+  bytes.resize(sizeHint + 1 > 65536 ? sizeHint + 1 : 65536);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (bytes.size() > maxBytes) return false;
+      bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(bytes.size() * 2, maxBytes + 1)));
+    }
+    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(fileName, "cannot read", errno);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  if (used > maxBytes) return false;
+  bytes.resize(used);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes) {
+  // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a
+  // writer, and a device could wait for its hardware, before fstat can say
+  // what the name is.
+  TPosixFileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) ThrowFileError(fileName, "cannot open", errno);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) ThrowFileError(fileName, "cannot open", errno);
+  // Opening a folder read-only succeeds here; say what it is.
+  if (S_ISDIR(info.st_mode)) throw TFileError(fileName + ": not a regular file (a folder)");
+  if (!S_ISREG(info.st_mode)) throw TFileError(fileName + ": not a regular file");
+  // A regular file never blocks, but reads are plain blocking ones again.
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ThrowFileError(fileName, "cannot open", errno);
+  }
+  if (static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(fd.Get(), fileName, static_cast<std::size_t>(info.st_size), maxBytes, bytes)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace korvane

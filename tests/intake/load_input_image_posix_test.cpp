@@ -1,0 +1,82 @@
+// What only a POSIX system can put under an image's name: a named pipe, a
+// device, a file without read permission.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "errors.h"
+#include "intake_test_support.h"
+#include "load_input_image.h"
+
+namespace korvane::test {
+namespace {
+
+class LoadInputImagePosix : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("korvane-intake-posix-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // The message LoadInputImage fails with. A load still waiting after a
+  // generous while is released by opening the other end of the pipe, so a
+  // regression fails the test instead of hanging the suite.
+  std::string FailureOf(const std::string& path) {
+    auto load = std::async(std::launch::async, [&] {
+      try {
+        LoadInputImage(path, host_);
+      } catch (const TFileError& e) {
+        return std::string(e.what());
+      }
+      return std::string("loaded");
+    });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+      load.wait();
+      return "blocked waiting for the file";
+    }
+    return load.get();
+  }
+
+  std::filesystem::path dir_;
+  TRecordingHost host_;
+};
+
+TEST_F(LoadInputImagePosix, NamedPipeIsRefusedWithoutWaitingForAWriter) {
+  const std::string pipe = (dir_ / "x.png").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(FailureOf(pipe), pipe + ": not a regular file");
+  EXPECT_TRUE(host_.Lines.empty());
+}
+
+// An endless device behind an image's name is refused before a byte is read.
+TEST_F(LoadInputImagePosix, DeviceIsRefusedUnread) {
+  const std::filesystem::path device = dir_ / "zero.bmp";
+  std::filesystem::create_symlink("/dev/zero", device);
+  EXPECT_EQ(FailureOf(device.string()), device.string() + ": not a regular file");
+}
+
+TEST_F(LoadInputImagePosix, FileWithoutReadPermissionFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  const std::filesystem::path path = dir_ / "locked.bmp";
+  std::filesystem::copy_file(TestDataPath("bmpsuite/g/pal8.bmp"), path);
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  const std::string message = FailureOf(path.string());
+  EXPECT_TRUE(message.starts_with(path.string() + ": cannot open: ")) << message;
+}
+
+}  // namespace
+}  // namespace korvane::test
