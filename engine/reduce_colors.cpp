@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kKMeansPasses = 5;
 
-std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatLine(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 std::string FormatLine(const char* format, ...) {
   char buffer[256];
   va_list args;

@@ -34,7 +34,7 @@ std::string TDropFiles::Path(unsigned index) const {
   const UINT copied = DragQueryFileW(drop_, index, path.data(), length + 1);
   if (copied != length) throw TFileError(item + ": its path could not be read from the drop");
   path.resize(copied);
-  return ToUtf8(path);
+  return Utf8FromWide(path);
 }
 
 }  // namespace korvane::win

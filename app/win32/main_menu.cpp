@@ -18,7 +18,7 @@ constexpr std::size_t kRowCount = std::size(kMainMenuRows);
 std::wstring ItemText(const TMenuRow& row) {
   std::string text = row.Caption;
   if (*row.Shortcut != '\0') text += std::string("\t") + row.Shortcut;
-  return ToWide(text);
+  return WideFromUtf8(text);
 }
 
 void AppendItem(HMENU menu, const TMenuRow& row, UINT id, HMENU submenu) {

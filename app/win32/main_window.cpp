@@ -199,12 +199,12 @@ void TMainForm::FormCreate() {
   try {
     for (const std::string& line : ReadVersionBanner(OwnExecutablePath())) Log(line);
   } catch (...) {
-    ReportFailure(ToUtf8(OwnExecutablePath()), std::current_exception());
+    ReportFailure(Utf8FromWide(OwnExecutablePath()), std::current_exception());
   }
 }
 
 void TMainForm::Log(const std::string& line) {
-  std::wstring text = ToWide(line);
+  std::wstring text = WideFromUtf8(line);
   if (memoHasText_) text.insert(0, L"\r\n");
   const int end = GetWindowTextLengthW(memo_);
   SendMessageW(memo_, EM_SETSEL, WPARAM(end), LPARAM(end));
@@ -379,7 +379,7 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::ShowClosingNotice() {
-  SetWindowTextW(statusBar_, ToWide(ClosingNotice()).c_str());
+  SetWindowTextW(statusBar_, WideFromUtf8(ClosingNotice()).c_str());
 }
 
 void TMainForm::RefreshCursor() {

@@ -15,7 +15,7 @@ namespace {
 constexpr wchar_t kStringTable[] = L"\\StringFileInfo\\041103A4\\";
 
 std::string ResourceError(const std::wstring& programPath, const std::string& problem) {
-  return ToUtf8(programPath) + ": " + problem;
+  return Utf8FromWide(programPath) + ": " + problem;
 }
 
 std::string QueryString(const std::vector<std::byte>& block, const std::wstring& programPath,
@@ -24,12 +24,12 @@ std::string QueryString(const std::vector<std::byte>& block, const std::wstring&
   void* value = nullptr;
   UINT length = 0;
   if (!VerQueryValueW(block.data(), key.c_str(), &value, &length) || value == nullptr) {
-    throw TKorvaneError(ResourceError(programPath, "the version resource has no " + ToUtf8(name)));
+    throw TKorvaneError(ResourceError(programPath, "the version resource has no " + Utf8FromWide(name)));
   }
   // The length counts characters and may include the terminating zero.
   std::wstring_view text(static_cast<const wchar_t*>(value), length);
   while (!text.empty() && text.back() == L'\0') text.remove_suffix(1);
-  return ToUtf8(text);
+  return Utf8FromWide(text);
 }
 
 }  // namespace

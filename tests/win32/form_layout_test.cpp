@@ -90,7 +90,7 @@ TEST(Win32Form, LogFontIsTheJapaneseGothicAtTwelvePixels) {
   ASSERT_EQ(GetObjectW(font, sizeof log, &log), int(sizeof log));
   EXPECT_EQ(log.lfHeight, -12);
   EXPECT_EQ(log.lfCharSet, SHIFTJIS_CHARSET);
-  EXPECT_EQ(ToUtf8(log.lfFaceName), "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+  EXPECT_EQ(Utf8FromWide(log.lfFaceName), "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
 }
 
 struct TScaleCase {
@@ -131,7 +131,7 @@ TEST(Win32Form, BannerIsReadFromTheVersionResource) {
 TEST(Win32Form, BannerOfAFileWithoutVersionResourceFailsNamingIt) {
   const std::string image = TestImage("bmpsuite/g/rgb24.bmp");
   try {
-    ReadVersionBanner(ToWide(image));
+    ReadVersionBanner(WideFromUtf8(image));
     FAIL() << "no error";
   } catch (const std::exception& error) {
     EXPECT_EQ(std::string(error.what()), image + ": no version resource");

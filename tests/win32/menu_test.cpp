@@ -33,7 +33,7 @@ TItemState ItemAt(HMENU menu, int position) {
   item.dwTypeData = text;
   item.cch = 127;
   EXPECT_TRUE(GetMenuItemInfoW(menu, UINT(position), TRUE, &item));
-  return {ToUtf8(text), item.fType, item.fState, item.hSubMenu != nullptr};
+  return {Utf8FromWide(text), item.fType, item.fState, item.hSubMenu != nullptr};
 }
 
 bool Checked(TMainForm& form, const char* name) {

@@ -19,7 +19,7 @@ namespace {
 
 // The \\?\ form lets every file call take paths beyond 260 characters.
 std::wstring LongForm(const std::string& path) {
-  return L"\\\\?\\" + ToWide(path);
+  return L"\\\\?\\" + WideFromUtf8(path);
 }
 
 void RemoveTree(const std::wstring& folder) {
@@ -70,7 +70,7 @@ TTempDir::TTempDir() {
                                    std::to_wstring(GetCurrentProcessId()) + L"-" +
                                    std::to_wstring(++counter);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-      path_ = ToUtf8(candidate);
+      path_ = Utf8FromWide(candidate);
       return;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot make a test folder");
@@ -135,7 +135,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   const HANDLE search = FindFirstFileW((LongForm(folder) + L"\\*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(ToUtf8(entry.cFileName));
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Utf8FromWide(entry.cFileName));
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   std::sort(names.begin(), names.end());
@@ -144,7 +144,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 HDROP MakeDrop(const std::vector<std::string>& paths) {
   std::wstring list;
-  for (const std::string& path : paths) list += ToWide(path) + L'\0';
+  for (const std::string& path : paths) list += WideFromUtf8(path) + L'\0';
   list += L'\0';
   const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
   TGlobalMemory memory(GlobalAlloc(GHND, size));
@@ -164,7 +164,7 @@ std::string WindowText(HWND window) {
   const int length = GetWindowTextLengthW(window);
   std::wstring text(std::size_t(length) + 1, L'\0');
   text.resize(std::size_t(GetWindowTextW(window, text.data(), length + 1)));
-  return ToUtf8(text);
+  return Utf8FromWide(text);
 }
 
 std::vector<std::string> LogLines(const TMainForm& form) {
@@ -200,7 +200,7 @@ void RunPendingMessages() {
 }
 
 DWORD RunProgram(const std::string& commandLine) {
-  std::wstring line = ToWide(commandLine);
+  std::wstring line = WideFromUtf8(commandLine);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -217,7 +217,7 @@ DWORD RunProgram(const std::string& commandLine) {
 }
 
 std::string ProgramFolder() {
-  const std::string path = ToUtf8(OwnExecutablePath());
+  const std::string path = Utf8FromWide(OwnExecutablePath());
   return path.substr(0, path.find_last_of('\\'));
 }
 

@@ -16,7 +16,7 @@ int wmain(int argc, wchar_t* argv[]) {
   if (argc < 3) return 2;
   const UINT seconds = UINT(std::wcstoul(argv[1], nullptr, 10));
   std::vector<std::string> images;
-  for (int i = 2; i < argc; ++i) images.push_back(korvane::win::ToUtf8(argv[i]));
+  for (int i = 2; i < argc; ++i) images.push_back(korvane::Utf8FromWide(argv[i]));
   korvane::win::TMainForm form;
   form.Show(SW_SHOWNORMAL);
   korvane::win::test::RunPendingMessages();

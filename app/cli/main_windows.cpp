@@ -1,0 +1,16 @@
+// korvane-cli.exe: the arguments arrive as UTF-16 and go on as UTF-8, the
+// program's own encoding, and the log leaves as UTF-8.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console_text.h"
+#include "run_cli.h"
+#include "wide_text.h"
+
+int wmain(int argc, wchar_t** argv) {
+  const korvane::TUtf8Console console;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(korvane::Utf8FromWide(argv[i]));
+  return korvane::RunCli(args, std::cout, std::cerr);
+}

@@ -1,0 +1,21 @@
+// The standard streams carry UTF-8. A Windows console shows them as such only
+// while its output code page is UTF-8; a redirected stream gets the bytes as
+// they are either way.
+#pragma once
+
+namespace korvane {
+
+// Sets the console's output code page to UTF-8 for the scope's lifetime and
+// gives the console its own back after. Nothing to do on POSIX systems.
+class TUtf8Console {
+ public:
+  TUtf8Console();
+  ~TUtf8Console();
+  TUtf8Console(const TUtf8Console&) = delete;
+  TUtf8Console& operator=(const TUtf8Console&) = delete;
+
+ private:
+  unsigned savedCodePage_ = 0;
+};
+
+}  // namespace korvane

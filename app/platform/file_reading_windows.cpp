@@ -1,0 +1,60 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "errors.h"
+#include "file_reading.h"
+#include "wide_text.h"
+
+namespace korvane {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::string& fileName, const char* what, DWORD error) {
+  throw TFileError(fileName + ": " + what + ": " + SystemErrorText(error));
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes) {
+  // Backup semantics lets a folder open too, so that it is refused as what
+  // it is; other programs may go on reading, writing or renaming the file.
+  TWindowsHandle file(CreateFileW(SystemPath(fileName).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.Valid()) ThrowFileError(fileName, "cannot open", GetLastError());
+  // A pipe, a console or another device would make a read wait.
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw TFileError(fileName + ": not a regular file");
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.Get(), &info)) {
+    ThrowFileError(fileName, "cannot open", GetLastError());
+  }
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    throw TFileError(fileName + ": not a regular file (a folder)");
+  }
+  const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if (size > maxBytes) return std::nullopt;
+
+  // Read until end of file: the size is only a hint, as the file may change
+  // while it is read.
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max<uint64_t>(size + 1, 65536)));
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (bytes.size() > maxBytes) return std::nullopt;
+      bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(bytes.size() * 2, maxBytes + 1)));
+    }
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data() + used, chunk, &got, nullptr)) {
+      ThrowFileError(fileName, "cannot read", GetLastError());
+    }
+    if (got == 0) break;
+    used += got;
+  }
+  if (used > maxBytes) return std::nullopt;
+  bytes.resize(used);
+  return bytes;
+}
+
+}  // namespace korvane

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (korvane-cli.exe) on Debian 12 by cross-compiling
+# with mingw-w64, statically linked: they need no DLL beyond Windows' own.
+#
+#   scripts/build-windows.sh [cmake --build arguments...]
+#
+# Installs the cross compiler, nasm, the Windows zlib and wine with apt-get
+# when they are missing (as root), builds libpng, libjpeg-turbo (with its SIMD
+# code), giflib and GoogleTest from Debian 12's own source packages once into
+# build/windows-deps, then builds the project into build/windows. The
+# programs land in build/windows/app/cli/korvane-cli.exe (and, for the
+# window, build/windows/app/<name>/). Arguments are handed to cmake --build,
+# e.g. "--target korvane-cli". KORVANE_WINDOWS_TESTS=OFF leaves the test
+# programs out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+jobs=$(nproc)
+triple=x86_64-w64-mingw32
+deps="$root/build/windows-deps"
+prefix="$deps/prefix"
+build="$root/build/windows"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+
+packages=(cmake make g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev wine wine64 fonts-wine)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "build-windows.sh: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- The libraries, from the same Debian source packages as the Linux build ---
+
+# A private list of source entries built from the system's own archive
+# addresses, so that the system's apt configuration stays untouched.
+fetch_sources() {
+  local apt_dir="$deps/apt"
+  mkdir -p "$apt_dir/lists/partial" "$deps/src"
+  local list="$apt_dir/sources.list"
+  : >"$list"
+  local system_sources=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$system_sources" ]; then
+    # deb822 stanzas: one deb-src line per URI and suite. The security suite is
+  # left out: the point releases carry its fixes, and its pool can lag behind
+  # its lists.
+    awk -v out="$list" '
+      function flush() { if (uris != "" && suites != "") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) if (s[j] !~ /-security$/)
+            print "deb-src [signed-by=" key "] " u[i] " " s[j] " main" >> out }
+        uris = ""; suites = ""; key = "" }
+      /^[ \t]*$/ { flush(); next }
+      /^URIs:/ { uris = $0; sub(/^URIs:[ \t]*/, "", uris) }
+      /^Suites:/ { suites = $0; sub(/^Suites:[ \t]*/, "", suites) }
+      /^Signed-By:/ { key = $0; sub(/^Signed-By:[ \t]*/, "", key) }
+      END { flush() }' "$system_sources"
+  fi
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >>"$list"
+  fi
+  local apt=(apt-get -q -o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts=/dev/null
+             -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
+  "${apt[@]}" update >/dev/null
+  # Each library at the version the Linux build uses where the archive still
+  # has it, else at the archive's own.
+  local dev source
+  for dev in libpng-dev:libpng1.6 libjpeg62-turbo-dev:libjpeg-turbo libgif-dev:giflib \
+             googletest:googletest; do
+    source=$(dpkg-query -W -f='${source:Package}=${source:Version}' "${dev%%:*}" 2>/dev/null || true)
+    (cd "$deps/src" && { [ -n "$source" ] && "${apt[@]}" source --download-only "$source" ||
+                         "${apt[@]}" source --download-only "${dev#*:}"; })
+  done
+  local dsc
+  for dsc in "$deps"/src/*.dsc; do
+    local name
+    name=$(basename "$dsc" .dsc)
+    name=${name%%_*}
+    rm -rf "$deps/src/$name"
+    dpkg-source --no-check -x "$dsc" "$deps/src/$name" >/dev/null
+  done
+}
+
+cmake_library() {
+  local name=$1
+  shift
+  cmake -S "$deps/src/$name" -B "$deps/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
+  cmake --install "$deps/build/$name" >/dev/null
+}
+
+build_libraries() {
+  local zlib_dir=/usr/$triple
+  cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$zlib_dir/lib/libz.a" -DZLIB_INCLUDE_DIR="$zlib_dir/include"
+  cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=ON \
+    -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+  cmake_library googletest -DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_force_shared_crt=OFF
+  # giflib has only a Makefile; its library alone is built with the cross tools.
+  make -C "$deps/src/giflib" -j"$jobs" libgif.a CC="$triple-gcc-posix" AR="$triple-ar" \
+       CFLAGS="-O2 -std=gnu99 -Wall" >/dev/null
+  install -D -m 644 "$deps/src/giflib/libgif.a" "$prefix/lib/libgif.a"
+  install -D -m 644 "$deps/src/giflib/gif_lib.h" "$prefix/include/gif_lib.h"
+}
+
+if [ ! -f "$deps/done" ]; then
+  started=$(date +%s)
+  rm -rf "$deps"
+  fetch_sources
+  build_libraries
+  touch "$deps/done"
+  echo "Libraries built in $(( $(date +%s) - started )) s into $prefix"
+fi
+
+# --- The project ---
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKORVANE_WINDOWS_DEPS="$prefix" \
+      -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_WINDOW=OFF -DKORVANE_BUILD_BENCH=OFF \
+      -DKORVANE_BUILD_TESTS="${KORVANE_WINDOWS_TESTS:-ON}" -DKORVANE_SANITIZE=OFF \
+      -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" >/dev/null
+cmake --build "$build" -j"$jobs" "$@"

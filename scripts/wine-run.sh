@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine with the settings the tests rely on: a
+# 64-bit prefix of the project's own (KORVANE_WINEPREFIX, default
+# build/wine-prefix), no debug chatter, no download dialogs when the prefix is
+# made, and a UTF-8 locale so that file names and arguments arrive intact.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+export WINEPREFIX="${KORVANE_WINEPREFIX:-$root/build/wine-prefix}"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset DISPLAY
+exec wine "$@"
