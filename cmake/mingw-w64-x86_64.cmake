@@ -13,6 +13,7 @@ set(CMAKE_CXX_COMPILER ${KORVANE_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${KORVANE_MINGW_TRIPLE}-windres)
 set(CMAKE_AR /usr/bin/${KORVANE_MINGW_TRIPLE}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB /usr/bin/${KORVANE_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
+set(CMAKE_OBJDUMP /usr/bin/${KORVANE_MINGW_TRIPLE}-objdump CACHE FILEPATH "")
 
 # Passed on to try_compile projects, which read the toolchain file again.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KORVANE_WINDOWS_DEPS)

@@ -38,6 +38,9 @@ TEST_P(SkippedInputTest, LogsWhyAndWritesNothing) {
   const TSkipCase& c = GetParam();
   TTempDir dir;
   const std::string input = test::CopyTestData("pngsuite/basn2c08.png", dir, c.Name);
+  // As the system stored the name: Windows drops a trailing dot.
+  const std::vector<std::string> before = dir.Entries();
+  ASSERT_EQ(before.size(), 1u);
   TFakeHost host;
   if (c.Grayscale) host.Checked.insert(Grayscale);
   host.Choose(c.Format);
@@ -46,7 +49,7 @@ TEST_P(SkippedInputTest, LogsWhyAndWritesNothing) {
   EXPECT_TRUE(result.Skipped);
   EXPECT_EQ("Skipped: " + result.SkipReason, kNotAnImageName);
   EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + input, kNotAnImageName, ""}));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.Name});
+  EXPECT_EQ(dir.Entries(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SkippedInputTest,

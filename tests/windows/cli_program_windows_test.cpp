@@ -1,0 +1,107 @@
+// korvane-cli.exe itself, started as Windows starts it: a UTF-16 command
+// line, the log redirected to a file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "wide_text.h"
+#include "windows_test_support.h"
+
+namespace korvane::test {
+namespace {
+
+struct TRun {
+  DWORD ExitCode = 0;
+  std::string Out;  // UTF-8, "\r\n" line ends
+};
+
+// Runs the program with each argument quoted, standard output into a file.
+TRun RunCli(TWindowsTempDir& dir, const std::vector<std::string>& args) {
+  std::wstring line = L"\"" + WideFromUtf8(KORVANE_CLI_PATH) + L"\"";
+  for (const std::string& arg : args) line += L" \"" + WideFromUtf8(arg) + L"\"";
+  const std::string outName = dir / "stdout.txt";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  TWindowsHandle out(CreateFileW(SystemPath(outName).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                 &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out.Valid()) throw std::runtime_error("cannot create " + outName);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out.Get();
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    throw std::runtime_error("cannot start " + std::string(KORVANE_CLI_PATH) + ": " +
+                             SystemErrorText(GetLastError()));
+  }
+  TWindowsHandle thread(process.hThread), running(process.hProcess);
+  WaitForSingleObject(running.Get(), INFINITE);
+  TRun run;
+  GetExitCodeProcess(running.Get(), &run.ExitCode);
+  out.Close();
+  const std::vector<uint8_t> bytes = ReadWhole(outName);
+  run.Out.assign(bytes.begin(), bytes.end());
+  DeleteFileW(SystemPath(outName).c_str());
+  return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(CliProgramWindows, ConvertsUnicodeNamesGivenAsUtf16Arguments) {
+  TWindowsTempDir dir;
+  const std::vector<uint8_t> png = TestData("pngsuite/basn2c08.png");
+  const std::vector<std::string> names = {"写真.png", "Café déjà vu.png", "😀 smile.png"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    paths.push_back(dir / name);
+    WriteWholeFile(paths.back(), png);
+  }
+  const TRun run = RunCli(dir, paths);
+  EXPECT_EQ(run.ExitCode, 0u) << run.Out;
+  for (const std::string& path : paths) {
+    const std::string gif = path.substr(0, path.size() - 4) + ".gif";
+    EXPECT_TRUE(Contains(run.Out, "Input: " + path + "\r\n")) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "Output: " + gif + "\r\n")) << run.Out;
+    const std::vector<uint8_t> written = ReadWhole(gif);
+    EXPECT_EQ(std::string(written.begin(), written.begin() + std::min<std::size_t>(6, written.size())),
+              "GIF87a");
+  }
+}
+
+TEST(CliProgramWindows, ConvertsAPathBeyondTheClassicLimit) {
+  TWindowsTempDir dir;
+  std::string folder = dir.Path();
+  while (folder.size() < 280) {
+    folder += "\\長いフォルダの名前-long-folder-name";
+    MakeFolder(folder);
+  }
+  const std::string input = folder + "\\photo.png";
+  WriteWholeFile(input, TestData("pngsuite/basn2c08.png"));
+  const TRun run = RunCli(dir, {"--format=png", input});
+  EXPECT_EQ(run.ExitCode, 0u) << run.Out;
+  EXPECT_TRUE(Contains(run.Out, "Output: " + folder + "\\photo[1].png\r\n")) << run.Out;
+  EXPECT_EQ(TWindowsTempDir::EntriesOf(folder),
+            (std::vector<std::string>{"photo.png", "photo[1].png"}));
+}
+
+TEST(CliProgramWindows, NeverReplacesAnExistingOutput) {
+  TWindowsTempDir dir;
+  WriteWholeFile(dir / "photo.png", TestData("pngsuite/basn2c08.png"));
+  WriteWholeFile(dir / "photo.gif", Bytes("mine"));
+  const TRun run = RunCli(dir, {dir / "photo.png"});
+  EXPECT_EQ(run.ExitCode, 0u) << run.Out;
+  EXPECT_EQ(ReadWhole(dir / "photo.gif"), Bytes("mine"));
+  EXPECT_TRUE(Contains(run.Out, "Output: " + dir / "photo[1].gif\r\n")) << run.Out;
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.gif", "photo.png", "photo[1].gif"}));
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,52 @@
+// A named pipe under an image's name is refused at once: reading it would
+// wait for its server to write.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "errors.h"
+#include "file_reading.h"
+#include "load_input_image.h"
+#include "wide_text.h"
+#include "windows_test_support.h"
+
+namespace korvane::test {
+namespace {
+
+class TNullHost : public TConversionHost {
+ public:
+  void Log(const std::string&) override {}
+  bool IsChecked(TSettingItem) override { return false; }
+  TBitmap ReadClipboardBitmap() override { return {}; }
+};
+
+TEST(FileReadingWindows, NamedPipeIsNotARegularFile) {
+  const std::string name =
+      "\\\\.\\pipe\\korvane-" + std::to_string(GetCurrentProcessId()) + "-x.png";
+  TWindowsHandle server(CreateNamedPipeW(WideFromUtf8(name).c_str(), PIPE_ACCESS_OUTBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
+  ASSERT_TRUE(server.Valid());
+  TNullHost host;
+  try {
+    LoadInputImage(name, host);
+    FAIL() << "read";
+  } catch (const TFileError& e) {
+    EXPECT_EQ(std::string(e.what()), name + ": not a regular file");
+  }
+}
+
+TEST(FileReadingWindows, ConsoleDeviceNameIsNotARegularFile) {
+  // "CON" names the console in every folder, with any extension.
+  EXPECT_THROW(ReadWholeFile("CON", 1 << 20), TFileError);
+}
+
+TEST(FileReadingWindows, ReadsAFileWhateverItsName) {
+  TWindowsTempDir dir;
+  const std::string name = dir / "Ärger 写真 😀.png";
+  WriteWholeFile(name, Bytes("bytes"));
+  EXPECT_EQ(ReadWholeFile(name, 1 << 20), Bytes("bytes"));
+  EXPECT_FALSE(ReadWholeFile(name, 4).has_value());
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,54 @@
+// Names as Windows writes them: a backslash or a drive colon ends a folder
+// part, so a dot before either is not an extension's.
+#include <gtest/gtest.h>
+
+#include "extension_key.h"
+#include "output_name.h"
+#include "save_output_image.h"
+#include "windows_test_support.h"
+
+namespace korvane::test {
+namespace {
+
+TEST(WindowsNames, ExtensionChangeStopsAtBackslashAndDriveColon) {
+  const struct {
+    const char* Name;
+    const char* Changed;
+  } cases[] = {
+      {"C:\\pics\\photo.png", "C:\\pics\\photo.gif"},
+      {"C:\\pics.old\\photo", "C:\\pics.old\\photo.gif"},
+      {"C:photo.BMP", "C:photo.gif"},
+      {"C:photo", "C:photo.gif"},
+      {"D:\\a.b\\c.d\\photo.jpeg", "D:\\a.b\\c.d\\photo.gif"},
+      {"\\\\server\\share.x\\photo", "\\\\server\\share.x\\photo.gif"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChangeFileExt(c.Name, ".gif"), c.Changed) << c.Name;
+}
+
+TEST(WindowsNames, NamePartsSplitAtTheLastBackslashOrColon) {
+  const TNameParts parts = SplitFileName("C:\\pics.old\\photo.tar.png");
+  EXPECT_EQ(parts.directory, "C:\\pics.old\\");
+  EXPECT_EQ(parts.base, "photo.tar");
+  EXPECT_EQ(parts.extension, ".png");
+  const TNameParts drive = SplitFileName("C:photo.png");
+  EXPECT_EQ(drive.directory, "C:");
+  EXPECT_EQ(drive.base, "photo");
+}
+
+TEST(WindowsNames, CounterGoesBeforeTheExtensionOfTheFilePart) {
+  TWindowsTempDir dir;
+  MakeFolder(dir / "a.b");
+  WriteWholeFile(dir / "a.b\\photo.gif", Bytes("taken"));
+  EXPECT_EQ(UniqueFileName(dir / "a.b\\photo.gif"), dir / "a.b\\photo[1].gif");
+  // Names differ from existing ones only in letter case: the same file here.
+  EXPECT_EQ(UniqueFileName(dir / "a.b\\PHOTO.GIF"), dir / "a.b\\PHOTO[1].GIF");
+}
+
+TEST(WindowsNames, DecoderKeyIgnoresDotsInFolderNames) {
+  EXPECT_EQ(ExtensionKey("C:\\pics.png\\photo"), "");
+  EXPECT_EQ(ExtensionKey("C:photo.JPG"), "jpg");
+  EXPECT_EQ(ExtensionKey("C:\\pics\\photo.Bmp"), "bmp");
+}
+
+}  // namespace
+}  // namespace korvane::test

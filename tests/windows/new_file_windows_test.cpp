@@ -1,0 +1,111 @@
+// Output files on Windows: complete before they carry their name, never
+// replacing a file, no temporary file left after any outcome, and names
+// with any characters and of any length.
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "file_reading.h"
+#include "free_name_writer.h"
+#include "name_lookup.h"
+#include "new_file.h"
+#include "windows_test_support.h"
+
+namespace korvane::test {
+namespace {
+
+const std::vector<uint8_t> kData = Bytes("GIF89a and the rest");
+
+class NewFileWindows : public testing::TestWithParam<TCreateMethod> {
+ protected:
+  TWindowsTempDir dir_;
+};
+
+TEST_P(NewFileWindows, WritesANewFileAndNeverReplacesOne) {
+  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", kData, GetParam()), TCreateResult::Written);
+  EXPECT_EQ(ReadWhole(dir_ / "photo.gif"), kData);
+  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", Bytes("other"), GetParam()),
+            TCreateResult::NameTaken);
+  EXPECT_EQ(ReadWhole(dir_ / "photo.gif"), kData);
+  // Letter case does not make another name on Windows.
+  EXPECT_EQ(WriteNewFile(dir_ / "PHOTO.GIF", Bytes("other"), GetParam()),
+            TCreateResult::NameTaken);
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
+}
+
+TEST_P(NewFileWindows, FolderOfThatNameIsAnErrorAndLeavesNothing) {
+  MakeFolder(dir_ / "photo.gif");
+  try {
+    WriteNewFile(dir_ / "photo.gif", kData, GetParam());
+    FAIL() << "written";
+  } catch (const TFileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              dir_ / "photo.gif" + ": cannot create the file: a directory of that name exists");
+  }
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
+}
+
+TEST_P(NewFileWindows, MissingFolderIsAnErrorNamingTheFile) {
+  const std::string name = dir_ / "gone\\photo.gif";
+  try {
+    WriteNewFile(name, kData, GetParam());
+    FAIL() << "written";
+  } catch (const TFileError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(name + ": cannot create the file: ")) << e.what();
+  }
+  EXPECT_TRUE(dir_.Entries().empty());
+}
+
+// Japanese, accented and emoji characters, in folders nested beyond 260
+// characters: written, found taken, and read back.
+TEST_P(NewFileWindows, UnicodeNamesBeyondTheClassicPathLimit) {
+  std::string folder = dir_.Path();
+  while (folder.size() < 300) {
+    folder += "\\写真フォルダ-é-😀-0123456789";
+    MakeFolder(folder);
+  }
+  const std::string name = folder + "\\写真 é😀.gif";
+  ASSERT_GT(name.size(), 260u);
+  EXPECT_EQ(WriteNewFile(name, kData, GetParam()), TCreateResult::Written);
+  EXPECT_TRUE(IsNameTaken(name));
+  EXPECT_EQ(ReadWholeFile(name, 1 << 20), kData);
+  EXPECT_EQ(WriteNewFile(name, Bytes("other"), GetParam()), TCreateResult::NameTaken);
+  EXPECT_EQ(TWindowsTempDir::EntriesOf(folder), std::vector<std::string>{"写真 é😀.gif"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, NewFileWindows,
+                         testing::Values(TCreateMethod::Automatic, TCreateMethod::OpenExclusive),
+                         [](const testing::TestParamInfo<TCreateMethod>& info) {
+                           return info.param == TCreateMethod::Automatic ? "Renamed" : "Exclusive";
+                         });
+
+// Another program creates the name after it was found free: the rename of
+// the complete temporary file is refused, the output moves on to the next
+// counter, and the other program's file and nothing else stays under it.
+TEST(NewFileWindowsRace, RefusedRenameMovesToTheNextCounter) {
+  TWindowsTempDir dir;
+  WriteWholeFile(dir / "photo.gif", Bytes("first"));
+  TNameSequence names(dir / "photo.gif");
+  std::vector<std::string> tried;
+  const auto racer = [&](const std::string& name) {
+    tried.push_back(name);
+    if (tried.size() == 1) WriteWholeFile(name, Bytes("racer"));
+  };
+  EXPECT_EQ(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic),
+            dir / "photo[2].gif");
+  EXPECT_EQ(tried, (std::vector<std::string>{dir / "photo[1].gif", dir / "photo[2].gif"}));
+  EXPECT_EQ(ReadWhole(dir / "photo.gif"), Bytes("first"));
+  EXPECT_EQ(ReadWhole(dir / "photo[1].gif"), Bytes("racer"));
+  EXPECT_EQ(ReadWhole(dir / "photo[2].gif"), kData);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.gif", "photo[1].gif", "photo[2].gif"}));
+}
+
+TEST(NewFileWindowsRace, FolderTakingTheNameMeanwhileIsAnErrorAndLeavesNothing) {
+  TWindowsTempDir dir;
+  TNameSequence names(dir / "photo.gif");
+  const auto racer = [&](const std::string& name) { MakeFolder(name); };
+  EXPECT_THROW(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic), TFileError);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.gif"});
+}
+
+}  // namespace
+}  // namespace korvane::test
