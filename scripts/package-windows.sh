@@ -20,23 +20,20 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/$name/licences"
 
-find_one() {  # the first file matching the pattern, or a failure naming it
-  local match
-  match=$(compgen -G "$1" | head -n 1 || true)
-  [ -n "$match" ] || { echo "package-windows.sh: not found: $1" >&2; exit 1; }
-  printf '%s\n' "$match"
-}
+for file in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" \
+            /usr/share/doc/libz-mingw-w64-dev/copyright "$sources/libpng1.6/LICENSE" \
+            "$sources/libjpeg-turbo/LICENSE.md" "$sources/libjpeg-turbo/README.ijg" \
+            "$sources/giflib/COPYING"; do
+  [ -f "$file" ] || { echo "package-windows.sh: not found: $file" >&2; exit 1; }
+done
 
-cp "$(find_one "$build/app/win32/korvane.exe")" "$stage/$name/"
-cp "$(find_one "$build/app/cli/korvane-cli.exe")" "$stage/$name/"
-cp "$(find_one /usr/share/doc/libz-mingw-w64-dev/copyright)" "$stage/$name/licences/zlib.txt"
-cp "$(find_one "$sources/libpng1.6-*/LICENSE")" "$stage/$name/licences/libpng.txt"
-{
-  cat "$(find_one "$sources/libjpeg-turbo-*/LICENSE.md")"
-  printf '\n\n'
-  cat "$(find_one "$sources/libjpeg-turbo-*/README.ijg")"
-} > "$stage/$name/licences/libjpeg-turbo.txt"
-cp "$(find_one "$sources/giflib-*/COPYING")" "$stage/$name/licences/giflib.txt"
+cp "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" "$stage/$name/"
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/$name/licences/zlib.txt"
+cp "$sources/libpng1.6/LICENSE" "$stage/$name/licences/libpng.txt"
+# libjpeg-turbo's notice names the Independent JPEG Group's, which follows.
+cat "$sources/libjpeg-turbo/LICENSE.md" <(printf '\n\n') "$sources/libjpeg-turbo/README.ijg" \
+  > "$stage/$name/licences/libjpeg-turbo.txt"
+cp "$sources/giflib/COPYING" "$stage/$name/licences/giflib.txt"
 cp resources/windows-readme.txt "$stage/$name/README.txt"
 
 # Windows' own editor wants CR LF line ends in the text files.

@@ -1,6 +1,7 @@
 #include "version_banner.h"
 
 #include <windows.h>
+#include <winver.h>
 
 #include <cstddef>
 #include <vector>

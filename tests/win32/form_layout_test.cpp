@@ -52,7 +52,7 @@ TEST(Win32Form, WindowHasTheDesignedPlaceSizeAndBorder) {
   EXPECT_NE(style & WS_MINIMIZEBOX, 0);
   EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
   EXPECT_EQ(style & WS_THICKFRAME, 0);
-  EXPECT_EQ(GetClassLongPtrW(form.Handle(), GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+  EXPECT_EQ(GetClassLongPtrW(form.Handle(), GCLP_HBRBACKGROUND), ULONG_PTR(COLOR_BTNFACE + 1));
   EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICON), 0u);
   EXPECT_NE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
