@@ -14,24 +14,27 @@ work=$(mktemp -d)
 display=:$((200 + $$ % 300))
 cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-cp ../shared/testdata/bmpsuite/g/rgb24.bmp "$work/flowers.bmp"
-cp ../shared/testdata/jpeg/jpg-size-33x33.jpg "$work/photo.jpg"
+mkdir "$work/Pictures"
+cp ../shared/testdata/bmpsuite/g/rgb24.bmp "$work/Pictures/flowers.bmp"
+cp ../shared/testdata/jpeg/jpg-size-33x33.jpg "$work/Pictures/photo.jpg"
+# As the shell gives them: Windows paths, the Unix root being drive Z.
+windows_path() { local path="Z:$1"; printf '%s' "${path//\//\\}"; }
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
-export WINEPREFIX=${WINEPREFIX:-$root/$build/wine-prefix}
+export WINEPREFIX=${KORVANE_WINEPREFIX:-$root/build/wine-prefix}
 sleep 1
 
 wine explorer /desktop=korvane,1024x768 "$build/tests/win32/window_showcase.exe" 12 \
-  "Z:$work/flowers.bmp" "Z:$work/photo.jpg" >/dev/null 2>&1 &
+  "$(windows_path "$work/Pictures/flowers.bmp")" "$(windows_path "$work/Pictures/photo.jpg")" \
+  >/dev/null 2>&1 &
 showcase=$!
 # The window, its banner and both conversions take a few seconds under wine.
 sleep 9
-import -window root -crop 540x440+322+170 +repage docs/window-windows.png
+import -window root -crop 536x416+330+205 +repage docs/window-windows.png
 wait "$showcase" || true
 echo "wrote docs/window-windows.png"
