@@ -14,7 +14,7 @@ void ShowErrorBox(HWND owner, const std::string& text) {
 }
 
 std::string ClosingNotice() {
-  return "Closing when the running conversion has been written...";
+  return "Closing when the running conversion has been written\u2026";
 }
 
 }  // namespace korvane::win
