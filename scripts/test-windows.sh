@@ -16,6 +16,8 @@ export WINEPREFIX="${KORVANE_WINEPREFIX:-$root/build/wine-prefix}"
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
 # One wineserver for the whole run: without it every program start waits for
 # the previous one's helpers, and ctest waits on the pipes they keep open.
+# The first start also makes the prefix (some seconds).
+mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1 || true

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a release build, then the
-# fuzz targets, then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Windows build under wine, then the fuzz targets, then every test again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
@@ -15,6 +15,10 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=ON \
       -DKORVANE_BUILD_WINDOW=ON -DKORVANE_BUILD_BENCH=ON -DKORVANE_SANITIZE=OFF
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure --no-tests=error -j"$jobs"
+
+# The Windows programs cross-built and tested under wine, and compared bit for
+# bit with the Linux korvane-cli just built.
+scripts/test-windows.sh build/test/app/cli/korvane-cli
 
 # Each fuzz target for about 30 seconds from the shared images.
 scripts/fuzz.sh

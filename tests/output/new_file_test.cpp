@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "free_name_writer.h"
+#include "file_size_cap.h"
 #include "output_test_support.h"
 
 namespace korvane::test {

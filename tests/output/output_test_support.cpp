@@ -1,22 +1,27 @@
 #include "output_test_support.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace korvane::test {
 
 TTempDir::TTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-output-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp");
+  // create_directory says whether it made the folder, so a name another
+  // test holds is never shared.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("korvane-output-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
   }
-  path_ = pattern;
+  throw std::runtime_error("cannot create a temporary directory");
 }
 
 TTempDir::~TTempDir() {
@@ -41,19 +46,6 @@ TCurrentDirGuard::TCurrentDirGuard(const std::filesystem::path& dir)
 TCurrentDirGuard::~TCurrentDirGuard() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
-}
-
-TFileSizeCap::TFileSizeCap(rlim_t bytes) {
-  previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-  if (getrlimit(RLIMIT_FSIZE, &previous_) != 0) throw std::runtime_error("getrlimit failed");
-  rlimit capped = previous_;
-  capped.rlim_cur = bytes;
-  if (setrlimit(RLIMIT_FSIZE, &capped) != 0) throw std::runtime_error("setrlimit failed");
-}
-
-TFileSizeCap::~TFileSizeCap() {
-  setrlimit(RLIMIT_FSIZE, &previous_);
-  signal(SIGXFSZ, previousHandler_);
 }
 
 bool TRecordingHost::IsChecked(TSettingItem item) {

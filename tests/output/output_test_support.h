@@ -2,9 +2,6 @@
 // records the log, and small indexed images with known indices.
 #pragma once
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -43,21 +40,6 @@ class TCurrentDirGuard {
 
  private:
   std::filesystem::path previous_;
-};
-
-// Caps the size of files this process may write; with SIGXFSZ ignored a
-// write beyond the cap fails with EFBIG, as a write to a full disk fails
-// with ENOSPC.
-class TFileSizeCap {
- public:
-  explicit TFileSizeCap(rlim_t bytes);
-  ~TFileSizeCap();
-  TFileSizeCap(const TFileSizeCap&) = delete;
-  TFileSizeCap& operator=(const TFileSizeCap&) = delete;
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_;
 };
 
 enum class TFormatChoice { Gif, Png, Neither };

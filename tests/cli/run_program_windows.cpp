@@ -1,0 +1,76 @@
+#include <windows.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "run_program.h"
+#include "temp_dir.h"
+#include "wide_text.h"
+
+namespace korvane::test {
+
+namespace {
+
+// The streams as the program's Linux build writes them: the Windows C
+// runtime ends its text lines with "\r\n".
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+HANDLE CreateCapture(const std::string& name) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::vector<std::string> TProgramRun::OutLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(Out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workDir) {
+  TTempDir captures;
+  const std::string outFile = captures.File("out");
+  const std::string errFile = captures.File("err");
+  TWindowsHandle out(CreateCapture(outFile)), err(CreateCapture(errFile));
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  TWindowsHandle in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                OPEN_EXISTING, 0, nullptr));
+  if (!out.Valid() || !err.Valid() || !in.Valid()) throw std::runtime_error("cannot capture output");
+
+  // Each argument quoted; the tests' arguments hold no quotes of their own.
+  std::wstring line = L"\"" + WideFromUtf8(program) + L"\"";
+  for (const std::string& arg : args) line += L" \"" + WideFromUtf8(arg) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in.Get();
+  startup.hStdOutput = out.Get();
+  startup.hStdError = err.Get();
+  PROCESS_INFORMATION process{};
+  const std::wstring directory = WideFromUtf8(workDir);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
+                      &startup, &process)) {
+    throw std::runtime_error("cannot start " + program + ": " + SystemErrorText(GetLastError()));
+  }
+  TWindowsHandle thread(process.hThread), running(process.hProcess);
+  WaitForSingleObject(running.Get(), INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(running.Get(), &code);
+  out.Close();
+  err.Close();
+
+  TProgramRun run;
+  run.Status = static_cast<int>(code);
+  run.Out = WithoutCarriageReturns(ReadBytes(outFile));
+  run.Err = WithoutCarriageReturns(ReadBytes(errFile));
+  return run;
+}
+
+}  // namespace korvane::test
