@@ -163,6 +163,29 @@ TEST(Win32BusyWindow, QuitDuringAConversionSaysSoAndClosesAfterItsOutputIsWritte
   EXPECT_EQ(blocks[0].back(), "Output: " + dir.FilePath("rgb24.gif"));
 }
 
+TEST(Win32BusyWindow, ShortcutTypedDuringAConversionIsTranslatedThere) {
+  TTempDir dir;
+  const std::string input = CopyInto(dir, kRgbBmp);
+  TMainForm form(false);
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  BYTE pressed[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+  pressed[VK_CONTROL] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(pressed));
+  // Ctrl+X as typed into the log, read by the conversion's message loop.
+  PostMessageW(form.MemoHandle(), WM_KEYDOWN, 'X', 0x002D0001);
+
+  SendDrop(form, MakeDrop({input}));
+  SetKeyboardState(keys);
+  const std::string notice = WindowText(form.StatusBarHandle());
+  RunPendingMessages();
+
+  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_FALSE(form.IsOpen());
+  EXPECT_TRUE(FileExists(dir.FilePath("rgb24.gif")));
+}
+
 TEST(Win32BusyWindow, QuitWhenIdleClosesAtOnce) {
   TMainForm form(false);
   ChooseMenuItem(form, "QuitMenu");
