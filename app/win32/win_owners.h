@@ -44,7 +44,6 @@ using TMenuHandle = TUniqueHandle<HMENU, &DestroyMenu>;
 using TAcceleratorTable = TUniqueHandle<HACCEL, &DestroyAcceleratorTable>;
 using TMemoryDc = TUniqueHandle<HDC, &DeleteDC>;
 using TGlobalMemory = TUniqueHandle<HGLOBAL, &GlobalFree>;
-using TWindowHandle = TUniqueHandle<HWND, &DestroyWindow>;
 
 // A window's device context, borrowed with GetDC and given back with
 // ReleaseDC to the same window; a null window means the screen.
