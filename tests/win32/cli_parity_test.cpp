@@ -50,8 +50,10 @@ TEST(Win32CliParity, MenuSettingsGiveTheSameBytesAsTheCommandLineOptions) {
     for (const char* choice : c.Choices) ChooseMenuItem(form, choice);
 
     SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({windowInput})), 0);
-    const DWORD status =
-        RunProgram("\"" + CliProgram() + "\" " + c.Options + " \"" + cliInput + "\"");
+    // Quoted program and file, the options as they are.
+    std::string command = '"' + CliProgram();
+    command.append("\" ").append(c.Options).append(" \"").append(cliInput).append("\"");
+    const DWORD status = RunProgram(command);
 
     EXPECT_EQ(errors, std::vector<std::string>());
     EXPECT_EQ(status, 0u);
