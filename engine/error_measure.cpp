@@ -46,7 +46,10 @@ long double AverageError(const TBitmap& source, const TBitmap& destination,
       sum += squares < kTabulated ? roots[squares] : sqrtl(static_cast<long double>(squares));
     }
   }
-  return sum / static_cast<long double>(pixels);
+  long double average = sum / static_cast<long double>(pixels);
+  // Divided before the scope gives the caller its precision back.
+  KeepInMemory(average);
+  return average;
 }
 
 }  // namespace korvane

@@ -29,6 +29,14 @@ inline uint16_t X87ControlWord() noexcept { return 0; }
 inline void SetX87ControlWord(uint16_t) noexcept {}
 #endif
 
+// Makes the compiler finish computing value and store it before any later
+// change of the control word: a result that only lives in a register could
+// otherwise be computed after the scope below has ended.
+template <typename T>
+inline void KeepInMemory(T& value) noexcept {
+  asm volatile("" : "+m"(value) : : "memory");
+}
+
 // 64-bit significand (precision control 11) and round to nearest (rounding
 // control 00) for the scope's lifetime, in the calling thread; the exception
 // masks stay as the caller had them, and the caller's whole word comes back
