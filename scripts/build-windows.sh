@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Windows programs (korvane-cli.exe) on Debian 12 by cross-compiling
+# Builds the Windows programs (korvane.exe, korvane-cli.exe) on Debian 12 by cross-compiling
 # with mingw-w64, statically linked: they need no DLL beyond Windows' own.
 #
 #   scripts/build-windows.sh [cmake --build arguments...]
@@ -8,8 +8,9 @@
 # when they are missing (as root), builds libpng, libjpeg-turbo (with its SIMD
 # code), giflib and GoogleTest from Debian 12's own source packages once into
 # build/windows-deps, then builds the project into build/windows. The
-# programs land in build/windows/app/cli/korvane-cli.exe (and, for the
-# window, build/windows/app/<name>/). Arguments are handed to cmake --build,
+# programs land in build/windows/app/cli/korvane-cli.exe and
+# build/windows/app/win32/korvane.exe, and both in
+# build/windows/korvane-<version>-win64.zip. Arguments are handed to cmake --build,
 # e.g. "--target korvane-cli". KORVANE_WINDOWS_TESTS=OFF leaves the test
 # programs out.
 set -euo pipefail
@@ -22,7 +23,8 @@ prefix="$deps/prefix"
 build="$root/build/windows"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
-packages=(cmake make g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev wine wine64 fonts-wine)
+packages=(cmake make g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev wine wine64 fonts-wine
+          zip xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -127,3 +129,9 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKORVANE_WINDOWS_DEP
       -DKORVANE_BUILD_TESTS="${KORVANE_WINDOWS_TESTS:-ON}" -DKORVANE_SANITIZE=OFF \
       -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" >/dev/null
 cmake --build "$build" -j"$jobs" "$@"
+
+# The package to hand out: both programs, a read-me and the libraries'
+# licence notices, as build/windows/korvane-<version>-win64.zip.
+if [ -f "$build/app/win32/korvane.exe" ] && [ -f "$build/app/cli/korvane-cli.exe" ]; then
+  scripts/package-windows.sh "$build" "$deps/src" "$build"
+fi

@@ -4,6 +4,7 @@
 #   scripts/setup.sh test    the above, plus GoogleTest, Google Benchmark and clang for fuzzing
 #   scripts/setup.sh window  the above build set, plus Xvfb and a Japanese font for the window
 #   scripts/setup.sh bench   the above build set, plus the tools the end-to-end benchmark compares with
+#   scripts/setup.sh docs    the above build set, plus what remakes the icon and the screenshots
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
@@ -11,6 +12,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-de
 test_pkgs=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 window_pkgs=(xvfb xauth x11-apps)
 bench_pkgs=(libbenchmark-dev pngquant imagemagick hyperfine time)
+docs_pkgs=(librsvg2-bin imagemagick xvfb xdotool)
 
 want=("${build_pkgs[@]}")
 for kind in "$@"; do
@@ -19,6 +21,7 @@ for kind in "$@"; do
     test) want+=("${test_pkgs[@]}") ;;
     window) want+=("${window_pkgs[@]}") ;;
     bench) want+=("${bench_pkgs[@]}") ;;
+    docs) want+=("${docs_pkgs[@]}") ;;
     *) echo "setup.sh: unknown set '$kind'" >&2; exit 2 ;;
   esac
 done

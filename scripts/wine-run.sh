@@ -10,5 +10,11 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset DISPLAY
+# Programs run without a display unless one is named for them (the window's
+# tests, through wine-window-run.sh).
+if [ -n "${KORVANE_WINE_DISPLAY:-}" ]; then
+  export DISPLAY="$KORVANE_WINE_DISPLAY"
+else
+  unset DISPLAY
+fi
 exec wine "$@"

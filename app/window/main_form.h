@@ -15,6 +15,7 @@
 
 #include "conversion_host.h"
 #include "convert_image.h"
+#include "menu_table.h"
 
 class QAction;
 class QCloseEvent;
@@ -26,8 +27,6 @@ class QPlainTextEdit;
 class QStatusBar;
 
 namespace korvane {
-
-inline constexpr std::size_t kSettingItemCount = std::size_t(TSettingItem::Png) + 1;
 
 class TMainForm : public QMainWindow, public TConversionHost {
   Q_OBJECT
@@ -55,9 +54,6 @@ class TMainForm : public QMainWindow, public TConversionHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct TMenuRow;
-  static const TMenuRow kMenuRows[];
-
   void CreateComponents();
   void BuildMainMenu();
   QAction* AddMenuItem(const TMenuRow& row, QMenu* menu);

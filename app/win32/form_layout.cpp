@@ -1,0 +1,30 @@
+#include "form_layout.h"
+
+namespace korvane::win {
+
+namespace {
+
+constexpr TFormLayout kDesign{342, 217, 506, 340, 19, -12};
+
+// Rounds half away from zero, as MulDiv does, without its 32-bit limits.
+int Scale(int length, int dpi) {
+  const long long scaled = static_cast<long long>(length) * dpi;
+  const long long half = kDesignDpi / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi
+                                      : -((-scaled + half) / kDesignDpi));
+}
+
+}  // namespace
+
+TFormLayout ScaledFormLayout(int dpi) {
+  if (dpi <= 0) dpi = kDesignDpi;
+  const int clientHeight = Scale(kDesign.ClientHeight, dpi);
+  // The memo's height is scaled and the status bar takes the rest, so the
+  // two always fill the client area exactly.
+  const int memoHeight = Scale(kDesign.MemoHeight(), dpi);
+  return {Scale(kDesign.Left, dpi),        Scale(kDesign.Top, dpi),
+          Scale(kDesign.ClientWidth, dpi), clientHeight,
+          clientHeight - memoHeight,       Scale(kDesign.FontHeight, dpi)};
+}
+
+}  // namespace korvane::win

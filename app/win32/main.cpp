@@ -1,0 +1,19 @@
+// Starts Korvane: the window, shown, and the message loop until it closes.
+#include <windows.h>
+
+#include <exception>
+
+#include "error_box.h"
+#include "main_window.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  try {
+    korvane::win::TMainForm mainForm;
+    mainForm.Show(showCommand);
+    return korvane::win::RunMessageLoop(mainForm);
+  } catch (const std::exception& error) {
+    // Only the window's creation can fail here; conversions report their own.
+    korvane::win::ShowErrorBox(nullptr, korvane::win::FailureMessage("Korvane", std::current_exception()));
+    return 1;
+  }
+}

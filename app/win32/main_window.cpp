@@ -1,0 +1,423 @@
+// The window's set-up, its log and settings as the conversion host, and the
+// handlers through which work comes in.
+#include "main_window.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "clipboard_bitmap.h"
+#include "convert_image.h"
+#include "drop_files.h"
+#include "error_box.h"
+#include "failure_text.h"
+#include "main_menu.h"
+#include "version_banner.h"
+#include "wide_text.h"
+
+namespace korvane::win {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"KorvaneMainForm";
+constexpr wchar_t kCaption[] = L"Korvane";
+// The log's face under its own name; Windows substitutes a Japanese face
+// where it is missing.
+constexpr wchar_t kMemoFontFace[] = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
+// Single border, caption, system menu and minimize box; not sizable.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The icon resource both programs carry.
+constexpr int kIconResource = 1;
+// Sent when the display's scaling changes under the window (Windows 8.1
+// and later); older headers may lack the name.
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
+HINSTANCE ProgramInstance() {
+  return GetModuleHandleW(nullptr);
+}
+
+void RegisterWindowClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (GetClassInfoExW(ProgramInstance(), kWindowClass, &windowClass)) return;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = ProgramInstance();
+  windowClass.hIcon = LoadIconW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  if (RegisterClassExW(&windowClass) == 0) {
+    throw std::runtime_error("cannot register the window class");
+  }
+}
+
+// The scaling of the display the window is on: per window where Windows
+// knows it (Windows 10 1607 and later), else the system's.
+int DpiOf(HWND window) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr && window != nullptr) {
+    if (const UINT dpi = getDpiForWindow(window)) return int(dpi);
+  }
+  TWindowDc screen(nullptr);
+  const int dpi = screen.Get() != nullptr ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+}  // namespace
+
+class TMainForm::THandlerScope {
+ public:
+  explicit THandlerScope(TMainForm& form) : form_(form) {
+    if (++form_.activeHandlers_ == 1) form_.RefreshCursor();
+  }
+  ~THandlerScope() {
+    if (--form_.activeHandlers_ > 0) return;
+    form_.RefreshCursor();
+    // Closed from the message loop, after this handler has returned.
+    if (form_.closeRequested_ && form_.window_ != nullptr) {
+      PostMessageW(form_.window_, WM_CLOSE, 0, 0);
+    }
+  }
+  THandlerScope(const THandlerScope&) = delete;
+  THandlerScope& operator=(const THandlerScope&) = delete;
+
+ private:
+  TMainForm& form_;
+};
+
+TMainForm::TMainForm(bool quitWhenClosed)
+    : quitWhenClosed_(quitWhenClosed),
+      errorReporter_([this](const std::string& text) { ShowErrorBox(window_, text); }) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot load the status bar");
+  RegisterWindowClass();
+  accelerators_ = BuildAccelerators();
+  TMenuHandle menu = BuildMainMenu();
+  const TFormLayout layout = ScaledFormLayout(DpiOf(nullptr));
+  // The exact size is set once the window and its menu bar exist.
+  const HWND window = CreateWindowExW(0, kWindowClass, kCaption, kWindowStyle, layout.Left,
+                                      layout.Top, layout.ClientWidth, layout.ClientHeight,
+                                      nullptr, menu.Get(), ProgramInstance(), nullptr);
+  if (window == nullptr) throw std::runtime_error("cannot create the window");
+  // The window destroys its menu with itself.
+  menu_ = menu.Release();
+  window_ = window;
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMainForm::WindowProc));
+  try {
+    CreateWnd();
+    CreateComponents();
+    dpi_ = DpiOf(window_);
+    ApplyLayout(ScaledFormLayout(dpi_), nullptr);
+  } catch (...) {
+    DestroyWindow(std::exchange(window_, nullptr));
+    throw;
+  }
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void TMainForm::Show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+  SetFocus(memo_);
+}
+
+void TMainForm::SetErrorReporter(TErrorReporter reporter) {
+  errorReporter_ = std::move(reporter);
+}
+
+void TMainForm::CreateWnd() {
+  // The window takes files dropped from the shell from its creation on.
+  DragAcceptFiles(window_, TRUE);
+}
+
+void TMainForm::CreateComponents() {
+  // The log: first in the tab order, read-only, several lines, no scroll
+  // bars; it scrolls to its newest line by itself.
+  memo_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
+                              ES_AUTOVSCROLL | ES_LEFT,
+                          0, 0, 0, 0, window_, nullptr, ProgramInstance(), nullptr);
+  if (memo_ == nullptr) throw std::runtime_error("cannot create the log");
+  // The default limit of 32767 characters would end the log after a few
+  // hundred inputs.
+  SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
+  // Placed by the window rather than by its own rules, so that it keeps its
+  // height; nothing writes to it but the closing notice.
+  statusBar_ = CreateWindowExW(
+      0, STATUSCLASSNAMEW, L"",
+      WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 0, 0, 0,
+      window_, nullptr, ProgramInstance(), nullptr);
+  if (statusBar_ == nullptr) throw std::runtime_error("cannot create the status bar");
+}
+
+void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
+  TGdiFont font(CreateFontW(layout.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kMemoFontFace));
+  if (!font) throw std::runtime_error("cannot create the log's font");
+  SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  // The old font is deleted only now that the log no longer uses it.
+  memoFont_ = std::move(font);
+
+  RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};
+  AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
+  const int left = suggested != nullptr ? suggested->left : layout.Left;
+  const int top = suggested != nullptr ? suggested->top : layout.Top;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A menu bar that wraps, or a frame other than Windows predicted, would
+  // shrink the client area: grow the window by what is missing.
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int missingWidth = layout.ClientWidth - client.right;
+  const int missingHeight = layout.ClientHeight - client.bottom;
+  if (missingWidth != 0 || missingHeight != 0) {
+    SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  MoveWindow(memo_, 0, 0, layout.ClientWidth, layout.MemoHeight(), TRUE);
+  MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight,
+             TRUE);
+}
+
+void TMainForm::FormCreate() {
+  try {
+    for (const std::string& line : ReadVersionBanner(OwnExecutablePath())) Log(line);
+  } catch (...) {
+    ReportFailure(Utf8FromWide(OwnExecutablePath()), std::current_exception());
+  }
+}
+
+void TMainForm::Log(const std::string& line) {
+  std::wstring text = WideFromUtf8(line);
+  if (memoHasText_) text.insert(0, L"\r\n");
+  const int end = GetWindowTextLengthW(memo_);
+  SendMessageW(memo_, EM_SETSEL, WPARAM(end), LPARAM(end));
+  SendMessageW(memo_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(memo_, EM_SCROLLCARET, 0, 0);
+  memoHasText_ = true;
+}
+
+bool TMainForm::IsChecked(TSettingItem item) {
+  for (std::size_t row = 0; row < std::size(kMainMenuRows); ++row) {
+    if (kMainMenuRows[row].Setting == item) return IsMenuItemChecked(menu_, row);
+  }
+  throw std::logic_error("no menu item holds this setting");
+}
+
+TBitmap TMainForm::ReadClipboardBitmap() {
+  return win::ReadClipboardBitmap(window_);
+}
+
+void TMainForm::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The program's own loop must still see it once the conversion returns.
+      PostQuitMessage(int(message.wParam));
+      return;
+    }
+    if (TranslateShortcut(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+uint32_t TMainForm::Milliseconds() {
+  return timeGetTime();
+}
+
+bool TMainForm::TranslateShortcut(MSG& message) {
+  return window_ != nullptr && accelerators_ &&
+         TranslateAcceleratorW(window_, accelerators_.Get(), &message) != 0;
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr || form->window_ != window) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return form->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Menu items and shortcuts; the log's own notifications carry its handle.
+      if (lParam == 0) {
+        MenuChoice(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_DROPFILES:
+      WMDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_CLOSE:
+      FormClose();
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(memo_);
+      return 0;
+    case WM_SETCURSOR:
+      // Busy but usable: the log, the menus and drops still answer.
+      if (IsBusy() && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+        return TRUE;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      // A read-only edit would take the dialog color; the log keeps the
+      // color of text boxes.
+      if (reinterpret_cast<HWND>(lParam) == memo_) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      break;
+    case kDpiChangedMessage:
+      try {
+        dpi_ = HIWORD(wParam);
+        ApplyLayout(ScaledFormLayout(dpi_), reinterpret_cast<const RECT*>(lParam));
+      } catch (...) {
+        ReportFailure(std::string(), std::current_exception());
+      }
+      return 0;
+    case WM_NCDESTROY: {
+      const HWND window = std::exchange(window_, nullptr);
+      memo_ = statusBar_ = nullptr;
+      menu_ = nullptr;
+      if (quitWhenClosed_) PostQuitMessage(0);
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TMainForm::MenuChoice(UINT id) {
+  const std::optional<std::size_t> row = MenuRowOfCommand(id);
+  if (!row) return;
+  switch (kMainMenuRows[*row].Command) {
+    case TMenuCommand::Clipboard: ClipboardMenuClick(); break;
+    case TMenuCommand::Quit: QuitMenuClick(); break;
+    case TMenuCommand::None: ApplyMenuChoice(menu_, *row); break;
+  }
+}
+
+void TMainForm::WMDropFiles(HDROP drop) {
+  THandlerScope scope(*this);
+  std::string inputName;
+  bool havePath = false;
+  std::exception_ptr failure;
+  {
+    // Released at the end of this block in every case, before any error box.
+    TDropFiles files(drop);
+    // A window on its way out takes no new work.
+    if (!AcceptsWork()) return;
+    try {
+      for (unsigned index = 0; index < files.Count(); ++index) {
+        havePath = false;
+        inputName = files.Path(index);
+        havePath = true;
+        ConvertImage(inputName, *this);
+      }
+    } catch (...) {
+      // The first failure ends the drop: the files after it stay as they are.
+      failure = std::current_exception();
+    }
+  }
+  if (failure == nullptr) return;
+  if (havePath) {
+    ReportFailure(inputName, failure);
+  } else {
+    // A path that could not be fetched is named by its place in the drop.
+    ReportText(WithFullStop(FailureReason(failure)));
+  }
+}
+
+void TMainForm::ClipboardMenuClick() {
+  if (!AcceptsWork() || !ClipboardHasBitmap()) return;
+  THandlerScope scope(*this);
+  try {
+    // An empty file name tells the conversion to read the clipboard.
+    ConvertImage(std::string(), *this);
+  } catch (...) {
+    ReportFailure(std::string(), std::current_exception());
+  }
+}
+
+void TMainForm::QuitMenuClick() {
+  // As the close box does; while converting, the window says that it will
+  // close and waits.
+  SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+void TMainForm::FormClose() {
+  if (IsBusy()) {
+    closeRequested_ = true;
+    ShowClosingNotice();
+    return;
+  }
+  DestroyWindow(window_);
+}
+
+void TMainForm::ShowClosingNotice() {
+  SetWindowTextW(statusBar_, WideFromUtf8(ClosingNotice()).c_str());
+}
+
+void TMainForm::RefreshCursor() {
+  POINT cursor{};
+  if (window_ == nullptr || !GetCursorPos(&cursor)) return;
+  const HWND under = WindowFromPoint(cursor);
+  if (under == nullptr || GetAncestor(under, GA_ROOT) != window_) return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(LOWORD(hit), WM_MOUSEMOVE));
+}
+
+void TMainForm::ReportFailure(const std::string& inputName, std::exception_ptr failure) noexcept {
+  try {
+    ReportText(FailureMessage(inputName, failure));
+  } catch (...) {
+    // Forming the message failed too (out of memory); the window goes on.
+  }
+}
+
+void TMainForm::ReportText(const std::string& text) noexcept {
+  try {
+    errorReporter_(text);
+  } catch (...) {
+    // Showing the message failed too; the window goes on.
+  }
+}
+
+int RunMessageLoop(TMainForm& form) {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return int(message.wParam);
+    if (got == -1) return 1;
+    if (form.TranslateShortcut(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace korvane::win

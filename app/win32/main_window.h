@@ -1,0 +1,108 @@
+// Korvane's one window as a plain Win32 window: the log, the settings as
+// checkable menu items, and the two ways work comes in, files dropped from
+// the shell and File > Clipboard. Every input goes to ConvertImage, the
+// same conversion the command line runs; the window only hosts it.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "conversion_host.h"
+#include "form_layout.h"
+#include "win_owners.h"
+
+namespace korvane::win {
+
+class TMainForm : public TConversionHost {
+ public:
+  // Creates the window (hidden until Show). When the window is destroyed,
+  // quitWhenClosed posts WM_QUIT to end the program's message loop; tests,
+  // which make many windows on one thread, pass false.
+  explicit TMainForm(bool quitWhenClosed = true);
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  void Show(int showCommand);
+
+  // How a failed input's message (its full path or "the clipboard's image",
+  // the reason and the full stop) is shown. The default is the error box;
+  // tests capture it instead.
+  using TErrorReporter = std::function<void(const std::string& text)>;
+  void SetErrorReporter(TErrorReporter reporter);
+
+  // Gives the keyboard shortcuts their chance at a message before it is
+  // dispatched; true when the message was a shortcut and is handled.
+  bool TranslateShortcut(MSG& message);
+
+  HWND Handle() const { return window_; }
+  HWND MemoHandle() const { return memo_; }
+  HWND StatusBarHandle() const { return statusBar_; }
+  HMENU MenuHandle() const { return menu_; }
+  // False once the window has been destroyed.
+  bool IsOpen() const { return window_ != nullptr; }
+  // Whether a conversion is running now, nested ones included.
+  bool IsBusy() const { return activeHandlers_ > 0; }
+
+  // The conversion host. The engine calls these from inside a conversion,
+  // on the window's thread.
+  void Log(const std::string& line) override;
+  bool IsChecked(TSettingItem item) override;
+  TBitmap ReadClipboardBitmap() override;
+  void ProcessMessages() override;
+  uint32_t Milliseconds() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void CreateWnd();
+  void CreateComponents();
+  void ApplyLayout(const TFormLayout& layout, const RECT* suggested);
+  void FormCreate();
+
+  void MenuChoice(UINT id);
+  void WMDropFiles(HDROP drop);
+  void ClipboardMenuClick();
+  void QuitMenuClick();
+  void FormClose();
+
+  // Counts a running handler for its lifetime: the busy cursor while any
+  // runs, and a close asked for meanwhile carried out after the last.
+  class THandlerScope;
+  void RefreshCursor();
+  void ShowClosingNotice();
+  bool AcceptsWork() const { return !closeRequested_; }
+  void ReportFailure(const std::string& inputName, std::exception_ptr failure) noexcept;
+  void ReportText(const std::string& text) noexcept;
+
+  HWND window_ = nullptr;
+  HWND memo_ = nullptr;
+  HWND statusBar_ = nullptr;
+  HMENU menu_ = nullptr;  // owned by the window once attached
+  TAcceleratorTable accelerators_;
+  TGdiFont memoFont_;
+  int dpi_ = kDesignDpi;
+  bool quitWhenClosed_;
+  bool memoHasText_ = false;
+  TErrorReporter errorReporter_;
+
+  // Handlers that are converting right now, nested ones included. A close
+  // asked for meanwhile waits until the outermost one has returned, so that
+  // no conversion loses its output or runs on a closed window.
+  int activeHandlers_ = 0;
+  bool closeRequested_ = false;
+};
+
+// Runs the program's message loop, shortcuts included, until the window
+// has been closed; returns the exit code.
+int RunMessageLoop(TMainForm& form);
+
+}  // namespace korvane::win

@@ -1,0 +1,25 @@
+# The Windows resources of a program: its version information (the same
+# values as the start-up banner, read back from the generated version
+# header, the one place they are made), the icon, and optionally a manifest.
+#   korvane_add_program_resources(TARGET [MANIFEST file])
+function(korvane_add_program_resources target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "MANIFEST" "")
+  get_target_property(common_dir korvane_common BINARY_DIR)
+  file(STRINGS ${common_dir}/version.h version_lines REGEX "inline constexpr")
+  foreach(field FileDescription ProductName FileVersion ProductVersion LegalCopyright)
+    string(REGEX MATCH "k${field}\\[\\] = \"([^\"]*)\"" _ "${version_lines}")
+    set(KORVANE_RC_${field} "${CMAKE_MATCH_1}")
+  endforeach()
+  string(REPLACE "." "," KORVANE_RC_FileVersionNumbers "${KORVANE_RC_FileVersion}")
+  set(KORVANE_RC_Icon "${PROJECT_SOURCE_DIR}/resources/korvane.ico")
+  if(arg_MANIFEST)
+    set(KORVANE_RC_Manifest "1 24 \"${arg_MANIFEST}\"")
+  else()
+    set(KORVANE_RC_Manifest "")
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/korvane.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS
+               ${KORVANE_RC_Icon} ${common_dir}/version.h ${arg_MANIFEST})
+endfunction()

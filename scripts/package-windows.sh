@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Packs the Windows programs into korvane-<version>-win64.zip: korvane.exe,
+# korvane-cli.exe, a short read-me and the licence notices of the libraries
+# linked into them (zlib, libpng, libjpeg-turbo, giflib).
+#   scripts/package-windows.sh BUILD_DIR SOURCES_DIR OUTPUT_DIR
+# BUILD_DIR is the cross-build's folder, SOURCES_DIR the folder where the
+# libraries' Debian source trees were unpacked. zlib comes prebuilt from
+# Debian's libz-mingw-w64-dev, so its notice is that package's copyright file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=$1
+sources=$2
+out=$3
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "package-windows.sh: no project version in $build" >&2; exit 1; }
+name=korvane-$version-win64
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$name/licences"
+
+for file in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" \
+            /usr/share/doc/libz-mingw-w64-dev/copyright "$sources/libpng1.6/LICENSE" \
+            "$sources/libjpeg-turbo/LICENSE.md" "$sources/libjpeg-turbo/README.ijg" \
+            "$sources/giflib/COPYING"; do
+  [ -f "$file" ] || { echo "package-windows.sh: not found: $file" >&2; exit 1; }
+done
+
+cp "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" "$stage/$name/"
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/$name/licences/zlib.txt"
+cp "$sources/libpng1.6/LICENSE" "$stage/$name/licences/libpng.txt"
+# libjpeg-turbo's notice names the Independent JPEG Group's, which follows.
+cat "$sources/libjpeg-turbo/LICENSE.md" <(printf '\n\n') "$sources/libjpeg-turbo/README.ijg" \
+  > "$stage/$name/licences/libjpeg-turbo.txt"
+cp "$sources/giflib/COPYING" "$stage/$name/licences/giflib.txt"
+cp resources/windows-readme.txt "$stage/$name/README.txt"
+
+# Windows' own editor wants CR LF line ends in the text files.
+for text in "$stage/$name/README.txt" "$stage/$name"/licences/*.txt; do
+  sed -i 's/\r$//; s/$/\r/' "$text"
+done
+
+mkdir -p "$out"
+zipfile=$(realpath "$out")/$name.zip
+rm -f "$zipfile"
+(cd "$stage" && zip -q -X -r -9 "$zipfile" "$name")
+echo "wrote $zipfile"

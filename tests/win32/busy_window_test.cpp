@@ -1,0 +1,195 @@
+// The window while a conversion runs: the engine lets it handle pending
+// messages, so drops, menu choices and Quit arrive in the middle of a
+// reduction, and the busy cursor shows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "error_box.h"
+#include "main_window.h"
+#include "win32_test_support.h"
+
+namespace korvane::win::test {
+
+namespace {
+
+const char kRgbBmp[] = "bmpsuite/g/rgb24.bmp";
+const char kColorJpeg[] = "jpeg/jpg-size-33x33.jpg";
+
+// A hidden window whose posted calls run when the queue is next read: by a
+// conversion that lets the window handle its messages.
+class TWhileConverting {
+ public:
+  TWhileConverting() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &TWhileConverting::Proc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KorvaneTestCalls";
+    RegisterClassW(&windowClass);
+    window_ = CreateWindowExW(0, L"KorvaneTestCalls", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~TWhileConverting() { DestroyWindow(window_); }
+
+  // Queues the call behind whatever is queued now.
+  void Post(std::function<void()> call) {
+    calls_.push_back(std::move(call));
+    PostMessageW(window_, WM_APP, calls_.size() - 1, 0);
+  }
+  int Ran() const { return ran_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TWhileConverting*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_APP && self != nullptr) {
+      ++self->ran_;
+      self->calls_.at(wParam)();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  HWND window_ = nullptr;
+  std::vector<std::function<void()>> calls_;
+  int ran_ = 0;
+};
+
+std::ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+  const auto found = std::find(lines.begin(), lines.end(), line);
+  return found == lines.end() ? -1 : found - lines.begin();
+}
+
+void SendDrop(TMainForm& form, HDROP drop) {
+  SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+}
+
+bool ShowsBusyCursor(TMainForm& form) {
+  SendMessageW(form.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.Handle()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING);
+}
+
+}  // namespace
+
+TEST(Win32BusyWindow, DropDuringAConversionRunsNestedAndItsLinesInterleave) {
+  TTempDir dir;
+  const std::string outer = CopyInto(dir, kRgbBmp);
+  const std::string inner = CopyInto(dir, kColorJpeg);
+  TMainForm form(false);
+  // Posted as the shell posts it: handled when the outer conversion lets
+  // the window read its queue.
+  PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({inner})), 0);
+
+  SendDrop(form, MakeDrop({outer}));
+
+  const std::vector<std::string> lines = LogLines(form);
+  const auto outerInput = IndexOf(lines, "Input: " + outer);
+  const auto innerInput = IndexOf(lines, "Input: " + inner);
+  const auto innerOutput = IndexOf(lines, "Output: " + dir.FilePath("jpg-size-33x33.gif"));
+  const auto outerOutput = IndexOf(lines, "Output: " + dir.FilePath("rgb24.gif"));
+  ASSERT_GE(outerInput, 0);
+  // The inner file runs to its end, empty line included, inside the outer.
+  EXPECT_LT(outerInput, innerInput);
+  EXPECT_LT(innerInput, innerOutput);
+  EXPECT_EQ(lines.at(std::size_t(innerOutput) + 1), "");
+  EXPECT_LT(innerOutput + 1, outerOutput);
+  EXPECT_EQ(lines.at(std::size_t(outerOutput) + 1), "");
+}
+
+TEST(Win32BusyWindow, SettingChangedDuringAConversionCountsForItsLaterSteps) {
+  TTempDir dir;
+  const std::string input = CopyInto(dir, kRgbBmp);
+  TMainForm form(false);
+  TWhileConverting during;
+  // The format is read when the file is written, after the reduction.
+  during.Post([&] { ChooseMenuItem(form, "PngMenu"); });
+
+  SendDrop(form, MakeDrop({input}));
+
+  EXPECT_EQ(during.Ran(), 1);
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"rgb24.bmp", "rgb24.png"}));
+}
+
+TEST(Win32BusyWindow, BusyCursorShowsWhileConverting) {
+  TTempDir dir;
+  const std::string input = CopyInto(dir, kRgbBmp);
+  TMainForm form(false);
+  TWhileConverting during;
+  bool busyDuring = false;
+  during.Post([&] { busyDuring = ShowsBusyCursor(form); });
+
+  SendDrop(form, MakeDrop({input}));
+
+  EXPECT_TRUE(busyDuring);
+  EXPECT_FALSE(ShowsBusyCursor(form));
+}
+
+TEST(Win32BusyWindow, QuitDuringAConversionSaysSoAndClosesAfterItsOutputIsWritten) {
+  TTempDir dir;
+  const std::string input = CopyInto(dir, kRgbBmp);
+  const std::string late = CopyInto(dir, kColorJpeg);
+  TMainForm form(false);
+  TWhileConverting during;
+  bool openAfterQuit = false;
+  std::string notice;
+  HDROP lateDrop = nullptr;
+  during.Post([&] {
+    ChooseMenuItem(form, "QuitMenu");
+    openAfterQuit = form.IsOpen();
+    notice = WindowText(form.StatusBarHandle());
+    // A window on its way out takes no new work, but still releases the drop.
+    lateDrop = MakeDrop({late});
+    SendDrop(form, lateDrop);
+  });
+
+  SendDrop(form, MakeDrop({input}));
+  const auto blocks = LogBlocks(form);
+  EXPECT_TRUE(form.IsOpen());
+  RunPendingMessages();
+
+  EXPECT_TRUE(openAfterQuit);
+  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_EQ(GlobalSize(lateDrop), 0u);
+  EXPECT_FALSE(form.IsOpen());
+  EXPECT_EQ(FilesIn(dir.Path()),
+            (std::vector<std::string>{"jpg-size-33x33.jpg", "rgb24.bmp", "rgb24.gif"}));
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].back(), "Output: " + dir.FilePath("rgb24.gif"));
+}
+
+TEST(Win32BusyWindow, ShortcutTypedDuringAConversionIsTranslatedThere) {
+  TTempDir dir;
+  const std::string input = CopyInto(dir, kRgbBmp);
+  TMainForm form(false);
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  BYTE pressed[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+  pressed[VK_CONTROL] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(pressed));
+  // Ctrl+X as typed into the log, read by the conversion's message loop.
+  PostMessageW(form.MemoHandle(), WM_KEYDOWN, 'X', 0x002D0001);
+
+  SendDrop(form, MakeDrop({input}));
+  SetKeyboardState(keys);
+  const std::string notice = WindowText(form.StatusBarHandle());
+  RunPendingMessages();
+
+  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_FALSE(form.IsOpen());
+  EXPECT_TRUE(FileExists(dir.FilePath("rgb24.gif")));
+}
+
+TEST(Win32BusyWindow, QuitWhenIdleClosesAtOnce) {
+  TMainForm form(false);
+  ChooseMenuItem(form, "QuitMenu");
+  EXPECT_FALSE(form.IsOpen());
+}
+
+}  // namespace korvane::win::test

@@ -1,0 +1,112 @@
+// Drops as the shell delivers them: a WM_DROPFILES message with a drop
+// handle, its files converted in order beside themselves, Unicode and long
+// paths included; a failure stops the rest of its drop and is shown; the
+// handle is released in every case.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_window.h"
+#include "win32_test_support.h"
+
+namespace korvane::win::test {
+
+namespace {
+
+const char kRgbBmp[] = "bmpsuite/g/rgb24.bmp";
+const char kRgbPng[] = "pngsuite/basn2c08.png";
+const char kPaletteBmp[] = "bmpsuite/g/pal8.bmp";
+const char kColorJpeg[] = "jpeg/jpg-size-33x33.jpg";
+
+// A name with accents, CJK and a character outside the basic plane.
+const char kUnicodeName[] = "caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.png";
+
+// Freed handles are no longer valid global memory.
+bool Released(HDROP drop) {
+  return GlobalSize(drop) == 0;
+}
+
+void SendDrop(TMainForm& form, HDROP drop) {
+  SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+}
+
+}  // namespace
+
+TEST(Win32Drop, FilesAreConvertedInTheShellsOrderBesideThemselves) {
+  TTempDir dir;
+  const std::vector<std::string> inputs = {CopyInto(dir, kRgbBmp), CopyInto(dir, kRgbPng, kUnicodeName),
+                                           CopyInto(dir, kPaletteBmp), CopyInto(dir, kColorJpeg)};
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  form.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  const HDROP drop = MakeDrop(inputs);
+
+  SendDrop(form, drop);
+
+  EXPECT_TRUE(Released(drop));
+  EXPECT_EQ(errors, std::vector<std::string>());
+  const auto blocks = LogBlocks(form);
+  ASSERT_EQ(blocks.size(), inputs.size());
+  const std::string outputs[] = {dir.FilePath("rgb24.gif"),
+                                 dir.FilePath("caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.gif"),
+                                 dir.FilePath("pal8.gif"), dir.FilePath("jpg-size-33x33.gif")};
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(blocks[i].front(), "Input: " + inputs[i]);
+    EXPECT_EQ(blocks[i].back(), "Output: " + outputs[i]);
+    EXPECT_TRUE(FileExists(outputs[i])) << outputs[i];
+  }
+}
+
+TEST(Win32Drop, PathLongerThanMaxPathArrivesWhole) {
+  TTempDir dir;
+  // Folders of 60 characters until the file's path is well past 260.
+  std::string folder = dir.Path();
+  while (folder.size() < 300) folder += "\\" + std::string(60, 'd');
+  const std::string input = CopyImageTo(kRgbBmp, folder + "\\long-path-input.bmp");
+  ASSERT_GT(input.size(), 300u);
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  form.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  const HDROP drop = MakeDrop({input});
+
+  SendDrop(form, drop);
+
+  EXPECT_TRUE(Released(drop));
+  EXPECT_EQ(errors, std::vector<std::string>());
+  const auto blocks = LogBlocks(form);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].front(), "Input: " + input);
+  EXPECT_EQ(blocks[0].back(), "Output: " + folder + "\\long-path-input.gif");
+  EXPECT_TRUE(FileExists(folder + "\\long-path-input.gif"));
+}
+
+TEST(Win32Drop, BadFileStopsItsDropShowsTheErrorAndTheWindowGoesOn) {
+  TTempDir dir;
+  const std::string first = CopyInto(dir, kRgbBmp);
+  const std::string bad = dir.FilePath("broken.png");
+  WriteFileBytes(bad, "this is not an image");
+  const std::string after = CopyInto(dir, kColorJpeg);
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  form.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  const HDROP drop = MakeDrop({first, bad, after});
+
+  SendDrop(form, drop);
+
+  EXPECT_TRUE(Released(drop));
+  ASSERT_EQ(errors.size(), 1u);
+  // The full path first, then the reason.
+  EXPECT_EQ(errors[0], bad + ": not a PNG file (bad signature)");
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"broken.png", "jpg-size-33x33.jpg",
+                                                           "rgb24.bmp", "rgb24.gif"}));
+
+  // The window takes the next drop as usual.
+  SendDrop(form, MakeDrop({after}));
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(FileExists(dir.FilePath("jpg-size-33x33.gif")));
+}
+
+}  // namespace korvane::win::test

@@ -1,0 +1,224 @@
+#include "win32_test_support.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "main_menu.h"
+#include "main_window.h"
+#include "version_banner.h"
+#include "win_owners.h"
+#include "wide_text.h"
+
+namespace korvane::win::test {
+
+namespace {
+
+// The \\?\ form lets every file call take paths beyond 260 characters.
+std::wstring LongForm(const std::string& path) {
+  return L"\\\\?\\" + WideFromUtf8(path);
+}
+
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+void MakeFolders(const std::string& folder) {
+  const std::size_t slash = folder.find_last_of('\\');
+  if (slash != std::string::npos && slash > 2) MakeFolders(folder.substr(0, slash));
+  CreateDirectoryW(LongForm(folder).c_str(), nullptr);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 2;
+  }
+}
+
+}  // namespace
+
+TTempDir::TTempDir() {
+  wchar_t base[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+  if (length == 0 || length > MAX_PATH) throw std::runtime_error("no temporary folder");
+  static unsigned counter = 0;
+  for (;;) {
+    const std::wstring candidate = std::wstring(base) + L"korvane-win32-test-" +
+                                   std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(++counter);
+    if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+      path_ = Utf8FromWide(candidate);
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot make a test folder");
+  }
+}
+
+TTempDir::~TTempDir() {
+  RemoveTree(LongForm(path_));
+}
+
+std::string TestImage(const std::string& relative) {
+  std::string path = KORVANE_TESTDATA_DIR "/" + relative;
+  // The build gives the folder as a Unix path; wine shows the Unix root as
+  // drive Z.
+  if (path.starts_with("/")) path = "Z:" + path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+std::string CopyImageTo(const std::string& relative, const std::string& path) {
+  MakeFolders(path.substr(0, path.find_last_of('\\')));
+  if (!CopyFileW(LongForm(TestImage(relative)).c_str(), LongForm(path).c_str(), TRUE)) {
+    throw std::runtime_error("cannot copy " + relative + " to " + path);
+  }
+  return path;
+}
+
+std::string CopyInto(const TTempDir& dir, const std::string& relative, const std::string& name) {
+  const std::string fileName = name.empty() ? relative.substr(relative.find_last_of('/') + 1) : name;
+  return CopyImageTo(relative, dir.FilePath(fileName));
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  const HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  if (!ok || written != bytes.size()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  const HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesW(LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW((LongForm(folder) + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Utf8FromWide(entry.cFileName));
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+  std::wstring list;
+  for (const std::string& path : paths) list += WideFromUtf8(path) + L'\0';
+  list += L'\0';
+  const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+  TGlobalMemory memory(GlobalAlloc(GHND, size));
+  if (!memory) throw std::bad_alloc();
+  {
+    TGlobalLock lock(memory.Get());
+    auto* header = static_cast<DROPFILES*>(lock.Data());
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
+                list.size() * sizeof(wchar_t));
+  }
+  return static_cast<HDROP>(memory.Release());
+}
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(std::size_t(length) + 1, L'\0');
+  text.resize(std::size_t(GetWindowTextW(window, text.data(), length + 1)));
+  return Utf8FromWide(text);
+}
+
+std::vector<std::string> LogLines(const TMainForm& form) {
+  return SplitLines(WindowText(form.MemoHandle()));
+}
+
+std::vector<std::vector<std::string>> LogBlocks(const TMainForm& form) {
+  const std::vector<std::string> lines = LogLines(form);
+  std::vector<std::vector<std::string>> blocks;
+  std::vector<std::string> block;
+  // The banner's three lines come first.
+  for (std::size_t i = 3; i < lines.size(); ++i) {
+    if (lines[i].empty()) {
+      blocks.push_back(block);
+      block.clear();
+    } else {
+      block.push_back(lines[i]);
+    }
+  }
+  return blocks;
+}
+
+void ChooseMenuItem(TMainForm& form, const char* name) {
+  SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(MenuCommandId(MenuRowNamed(name)), 0), 0);
+}
+
+void RunPendingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+DWORD RunProgram(const std::string& commandLine) {
+  std::wstring line = WideFromUtf8(commandLine);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    throw std::runtime_error("cannot start " + commandLine);
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+std::string ProgramFolder() {
+  const std::string path = Utf8FromWide(OwnExecutablePath());
+  return path.substr(0, path.find_last_of('\\'));
+}
+
+}  // namespace korvane::win::test

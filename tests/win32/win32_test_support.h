@@ -1,0 +1,69 @@
+// Fixtures for the Win32 window's tests: a fresh folder per test (long
+// paths included), test images copied into it, drops built as the shell
+// builds them, the log read back, and the message queue run.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane::win {
+class TMainForm;
+}
+
+namespace korvane::win::test {
+
+// A new folder under the temporary folder, removed with everything in it
+// when the test ends. Paths are UTF-8, as the program keeps them.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string FilePath(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The shared test image as a Windows path, such as "bmpsuite/g/rgb24.bmp".
+std::string TestImage(const std::string& relative);
+// Copies a test image to the path (folders are made as needed, however
+// long the path) and returns the path.
+std::string CopyImageTo(const std::string& relative, const std::string& path);
+std::string CopyInto(const TTempDir& dir, const std::string& relative, const std::string& name = {});
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+std::string ReadFileBytes(const std::string& path);
+bool FileExists(const std::string& path);
+// The folder's file names, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// The drop handle the shell would post with WM_DROPFILES: a DROPFILES
+// header and the paths as wide text. The window releases it.
+HDROP MakeDrop(const std::vector<std::string>& paths);
+
+// Every line of the log.
+std::vector<std::string> LogLines(const TMainForm& form);
+// The log after the start-up banner, cut into the blocks that each input's
+// empty line closes.
+std::vector<std::vector<std::string>> LogBlocks(const TMainForm& form);
+std::string WindowText(HWND window);
+
+// Chooses the named menu item as a click on it would.
+void ChooseMenuItem(TMainForm& form, const char* name);
+// Dispatches every message waiting in the thread's queue.
+void RunPendingMessages();
+
+// Runs a program with the command line (UTF-8) and waits; its exit code.
+DWORD RunProgram(const std::string& commandLine);
+// The folder of the running test program.
+std::string ProgramFolder();
+
+}  // namespace korvane::win::test
