@@ -1,4 +1,19 @@
 // The color-reduction engine's single entry.
+//
+// The stages, in the order reduce_colors.cpp (the driver) runs them:
+//   1. color_histogram   count every pixel into the 2^24-entry table
+//   2. distinct_colors   collect the used colors with their counts, grouped
+//                        by 16 x 16 x 16 cell; the histogram is freed here
+//   3. box_split         split boxes of color space at the mean of their most
+//                        spread channel (box_measure: means and spreads)
+//   4. kmeans            optional refinement of the palette
+//   5. nearest_search    the nearest palette entry of a color, per cell
+//   6. pixel_mapping     plain mapping or Floyd-Steinberg / Sierra diffusion
+//   7. error_measure     the average error line
+//   8. logical_palette   the 8-bit indexed result with its color table
+// Helpers: bitmap (the raster image), to_32bit (the engine's working form),
+// work_team (threads of one stage), large_block and zeroed_pages (big
+// zero-filled blocks), x87_precision (the extended-precision environment).
 #pragma once
 
 #include "bitmap.h"

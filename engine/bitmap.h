@@ -1,7 +1,7 @@
 // The raster image that travels between the decoders, the engine, the gray
-// conversion and the writers. It stands in for the desktop platform's
-// bitmap: a width, a height, a pixel format, rows addressed from the top,
-// an optional color table and an optional transparency mark.
+// conversion and the writers: a width, a height, a pixel format, rows
+// addressed from the top, an optional color table and an optional
+// transparency mark.
 #pragma once
 
 #include <cstddef>

@@ -17,7 +17,10 @@ export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.U
 # One wineserver for the whole run: without it every program start waits for
 # the previous one's helpers, and ctest waits on the pipes they keep open.
 # The first start also makes the prefix (some seconds).
+# A server left by an interrupted earlier run would make -p fail: end it.
 mkdir -p "$WINEPREFIX"
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1 || true

@@ -1,5 +1,5 @@
-// PNG files through libpng, from bytes already in memory; this reader's .cpp
-// is the only file that includes libpng. Safe on any input; `fileName` only
+// PNG files through libpng, from bytes already in memory. libpng is included
+// only by this reader's .cpp and by the PNG writer. Safe on any input; `fileName` only
 // names the file in error messages. png_layout.h says what each kind of PNG
 // becomes.
 #pragma once

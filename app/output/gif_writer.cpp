@@ -1,6 +1,6 @@
 // GIF writing through giflib's low-level encoder, into memory.
 //
-// The file is laid out as the window's GIF writer always has: version 87a
+// Every file has the same layout: version 87a
 // unless a graphic control extension is needed, a screen descriptor with no
 // global table (packed byte 0x77), one image with its own local table padded
 // to a power of two, then the trailer. giflib reports failures through

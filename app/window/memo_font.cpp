@@ -6,8 +6,8 @@ namespace korvane {
 
 namespace {
 
-// The original face under its own (full-width) name and under the name
-// some font catalogs list it by; then IPA's proportional Gothic, which has
+// The face the log was laid out for, under its own (full-width) name and
+// under the Latin name some font catalogs list it by; then IPA's proportional Gothic, which has
 // the same metrics and is what the set-up script installs.
 const char16_t* const kPreferredFamilies[] = {
     u"ＭＳ Ｐゴシック",

@@ -111,7 +111,7 @@ const TBmpCase kCases[] = {
 
     {"b/badbitcount.bmp", kFails, nullptr, 0},
     // The image size, resolution and file size fields are not needed to
-    // read the pixels; the platform's reader ignores them too.
+    // read the pixels, so a wrong value in them is no reason to refuse.
     {"b/badbitssize.bmp", k1, "pal1.png", 0},
     {"b/baddens1.bmp", k1, "pal1.png", 0},
     {"b/baddens2.bmp", k1, "pal1.png", 0},

@@ -82,15 +82,15 @@ class TFormLayoutTests : public QObject {
     if (!expected.isEmpty()) QCOMPARE(font.family(), expected);
   }
 
-  void fontPickPrefersTheOriginalFaceThenItsLikenessThenAnyJapaneseFace_data() {
+  void fontPickPrefersTheDesignedFaceThenItsLikenessThenAnyJapaneseFace_data() {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QStringList>("japanese");
     QTest::addColumn<QString>("expected");
-    const QString original = QStringLiteral("ＭＳ Ｐゴシック");
-    QTest::newRow("original face")
-        << QStringList{"DejaVu Sans", "IPAPGothic", original} << QStringList{"IPAPGothic"}
-        << original;
-    QTest::newRow("original under its latin name")
+    const QString designed = QStringLiteral("ＭＳ Ｐゴシック");
+    QTest::newRow("designed face")
+        << QStringList{"DejaVu Sans", "IPAPGothic", designed} << QStringList{"IPAPGothic"}
+        << designed;
+    QTest::newRow("designed face under its latin name")
         << QStringList{"IPAPGothic", "MS PGothic"} << QStringList{} << "MS PGothic";
     QTest::newRow("same metrics") << QStringList{"DejaVu Sans", "ipapgothic"}
                                   << QStringList{"ipapgothic"} << "IPAPGothic";
@@ -100,7 +100,7 @@ class TFormLayoutTests : public QObject {
     QTest::newRow("none") << QStringList{"DejaVu Sans"} << QStringList{} << QString();
   }
 
-  void fontPickPrefersTheOriginalFaceThenItsLikenessThenAnyJapaneseFace() {
+  void fontPickPrefersTheDesignedFaceThenItsLikenessThenAnyJapaneseFace() {
     QFETCH(QStringList, installed);
     QFETCH(QStringList, japanese);
     QFETCH(QString, expected);
