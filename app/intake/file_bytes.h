@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "reduction_host.h"
+
 namespace korvane {
 
 // Files above this are refused before any byte is read: no image within the
@@ -14,7 +16,8 @@ inline constexpr uint64_t kMaxInputFileBytes = uint64_t{2} << 30;
 
 // Throws TFileError naming the file: it is missing, unreadable, a directory,
 // a pipe or device (anything but a regular file), or larger than
-// kMaxInputFileBytes.
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+// kMaxInputFileBytes. A host, when given, gets its pending events between
+// the pieces of a large file.
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName, TReductionHost* host = nullptr);
 
 }  // namespace korvane

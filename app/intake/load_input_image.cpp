@@ -45,7 +45,7 @@ TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host) {
   // format fails in the decoder its name chose.
   TBitmap image;
   if (const TDecoder decode = DecoderFor(ExtensionKey(fileName))) {
-    image = decode(ReadFileBytes(fileName), fileName, &host);
+    image = decode(ReadFileBytes(fileName, &host), fileName, &host);
   }
   host.Log("Input: " + fileName);
   return image;

@@ -4,16 +4,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvane {
 
+// A large file is read in pieces of at most this many bytes, with
+// `betweenReads` called after each, so that a window can answer its events
+// while a file of hundreds of MiB comes in.
+inline constexpr std::size_t kFileReadPiece = std::size_t{8} << 20;
+
 // Returns the file's bytes, or nothing when the file holds more than
 // maxBytes (a file that has that size when opened is refused unread).
 // Throws TFileError naming the file: it cannot be opened or read, or it is
-// not a regular file ("NAME: not a regular file").
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes);
+// not a regular file ("NAME: not a regular file"). What `betweenReads`
+// throws ends the read and passes on.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
+                                                  const std::function<void()>& betweenReads = {});
 
 }  // namespace korvane

@@ -21,7 +21,7 @@ namespace {
 // Reads until end of file; the size is only a hint, since the file may
 // shrink or grow while it is read. False when it grows beyond maxBytes.
 bool ReadAll(int fd, const std::string& fileName, std::size_t sizeHint, uint64_t maxBytes,
-             std::vector<uint8_t>& bytes) {
+             const std::function<void()>& betweenReads, std::vector<uint8_t>& bytes) {
   // One byte beyond the expected size lets the read that finds the end land
   // in the buffer instead of doubling it.
   bytes.resize(sizeHint + 1 > 65536 ? sizeHint + 1 : 65536);
@@ -31,13 +31,15 @@ bool ReadAll(int fd, const std::string& fileName, std::size_t sizeHint, uint64_t
       if (bytes.size() > maxBytes) return false;
       bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(bytes.size() * 2, maxBytes + 1)));
     }
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    const ssize_t got =
+        ::read(fd, bytes.data() + used, std::min(bytes.size() - used, kFileReadPiece));
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(fileName, "cannot read", errno);
     }
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
+    if (betweenReads) betweenReads();
   }
   if (used > maxBytes) return false;
   bytes.resize(used);
@@ -46,7 +48,8 @@ bool ReadAll(int fd, const std::string& fileName, std::size_t sizeHint, uint64_t
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
+                                                  const std::function<void()>& betweenReads) {
   // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a
   // writer, and a device could wait for its hardware, before fstat can say
   // what the name is.
@@ -64,7 +67,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, u
   }
   if (static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
   std::vector<uint8_t> bytes;
-  if (!ReadAll(fd.Get(), fileName, static_cast<std::size_t>(info.st_size), maxBytes, bytes)) {
+  if (!ReadAll(fd.Get(), fileName, static_cast<std::size_t>(info.st_size), maxBytes, betweenReads,
+               bytes)) {
     return std::nullopt;
   }
   return bytes;

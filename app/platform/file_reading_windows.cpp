@@ -16,7 +16,8 @@ namespace {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
+                                                  const std::function<void()>& betweenReads) {
   // Backup semantics lets a folder open too, so that it is refused as what
   // it is; other programs may go on reading, writing or renaming the file.
   TWindowsHandle file(CreateFileW(SystemPath(fileName).c_str(), GENERIC_READ,
@@ -44,13 +45,14 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, u
       if (bytes.size() > maxBytes) return std::nullopt;
       bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(bytes.size() * 2, maxBytes + 1)));
     }
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - used, kFileReadPiece));
     DWORD got = 0;
     if (!ReadFile(file.Get(), bytes.data() + used, chunk, &got, nullptr)) {
       ThrowFileError(fileName, "cannot read", GetLastError());
     }
     if (got == 0) break;
     used += got;
+    if (betweenReads) betweenReads();
   }
   if (used > maxBytes) return std::nullopt;
   bytes.resize(used);

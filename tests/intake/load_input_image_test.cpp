@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "extension_key.h"
+#include "file_bytes.h"
 #include "intake_test_support.h"
 #include "load_input_image.h"
 
@@ -143,6 +144,25 @@ TEST_F(LoadInputImageTest, FolderNamedLikeAnImageIsNotARegularFile) {
     }
   }
   EXPECT_TRUE(host_.Lines.empty());
+}
+
+// A file of many MiB comes in piece by piece, with the host's events given
+// between the pieces, and arrives whole and unchanged.
+TEST_F(LoadInputImageTest, ALargeFileGivesTheHostItsEventsWhileItIsRead) {
+  struct TCountingHost : TRecordingHost {
+    void ProcessMessages() override { ++Calls; }
+    int Calls = 0;
+  } host;
+  std::vector<uint8_t> content((std::size_t{40} << 20) + 5);
+  std::mt19937 random(7);
+  for (uint8_t& byte : content) byte = static_cast<uint8_t>(random());
+  const std::string name = (dir_ / "large.png").string();
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+
+  EXPECT_EQ(ReadFileBytes(name, &host), content);
+  EXPECT_GE(host.Calls, 4);
+  EXPECT_EQ(ReadFileBytes(name), content);
 }
 
 TEST_F(LoadInputImageTest, TheClipboardIsReadForAnEmptyName) {
