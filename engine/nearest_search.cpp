@@ -4,22 +4,12 @@
 #include <limits>
 #include <thread>
 
-#include "work_team.h"
-
 #include "vector_clones.h"
+#include "work_team.h"
 
 namespace korvane {
 
 namespace {
-
-// The scans come in a wide-vector and a plain version, picked when the
-// program is loaded. The thread sanitizer cannot run such a pick (it happens
-// before the sanitizer's run time is ready), so its builds keep the plain one.
-#if defined(__SANITIZE_THREAD__)
-#define KORVANE_VECTOR_CLONES
-#else
-#define KORVANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
 
 constexpr int32_t kFarthest = std::numeric_limits<int32_t>::max();
 constexpr int kLanes = 8;
