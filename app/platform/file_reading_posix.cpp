@@ -39,7 +39,9 @@ bool ReadAll(int fd, const std::string& fileName, std::size_t sizeHint, uint64_t
     }
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
-    if (betweenReads) betweenReads();
+    // Only a file larger than one piece gives its events: a small one is
+    // read at once, before anyone could notice.
+    if (betweenReads && static_cast<std::size_t>(got) == kFileReadPiece) betweenReads();
   }
   if (used > maxBytes) return false;
   bytes.resize(used);

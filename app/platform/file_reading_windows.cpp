@@ -52,7 +52,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, u
     }
     if (got == 0) break;
     used += got;
-    if (betweenReads) betweenReads();
+    // Only a file larger than one piece gives its events: a small one is
+    // read at once, before anyone could notice.
+    if (betweenReads && got == kFileReadPiece) betweenReads();
   }
   if (used > maxBytes) return std::nullopt;
   bytes.resize(used);

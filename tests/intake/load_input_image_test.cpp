@@ -163,6 +163,13 @@ TEST_F(LoadInputImageTest, ALargeFileGivesTheHostItsEventsWhileItIsRead) {
   EXPECT_EQ(ReadFileBytes(name, &host), content);
   EXPECT_GE(host.Calls, 4);
   EXPECT_EQ(ReadFileBytes(name), content);
+
+  // A small file is read at once: the host sees no events from it.
+  host.Calls = 0;
+  const std::string small = (dir_ / "small.png").string();
+  std::ofstream(small, std::ios::binary).write("abc", 3);
+  EXPECT_EQ(ReadFileBytes(small, &host), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(host.Calls, 0);
 }
 
 TEST_F(LoadInputImageTest, TheClipboardIsReadForAnEmptyName) {
