@@ -1,5 +1,6 @@
 #include "error_box.h"
 
+#include "closing_notice.h"
 #include "failure_text.h"
 #include "wide_text.h"
 
@@ -14,7 +15,7 @@ void ShowErrorBox(HWND owner, const std::string& text) {
 }
 
 std::string ClosingNotice() {
-  return "Closing when the running conversion has been written\u2026";
+  return kClosingNotice;
 }
 
 }  // namespace korvane::win

@@ -18,6 +18,7 @@
 
 #include "application_title.h"
 #include "clipboard_bitmap.h"
+#include "closing_notice.h"
 #include "convert_image.h"
 #include "drop_intake.h"
 #include "error_message.h"
@@ -35,9 +36,6 @@ constexpr int kClientWidth = 506;
 constexpr int kClientHeight = 340;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kWindowPosition{342, 217};
-
-// Shown in the status bar after Quit while a conversion runs.
-constexpr char kClosingNotice[] = "Closing when the running conversion has been written\u2026";
 
 }  // namespace
 
