@@ -45,7 +45,7 @@ int NearDistance(int v, int lo) {
 // answer as the pruned scan and lets the compiler use vector lanes; the
 // first position at the minimum is the lowest palette index among equals
 // because the list is ascending.
-KORVANE_VECTOR_CLONES
+KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE
 int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k2) {
   const int32_t* c0 = candidates;
   const int32_t* c1 = c0 + padded;
@@ -68,7 +68,7 @@ int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k
 // ascending index order, colors in the inner one, where the compiler spreads
 // them over vector lanes. Only a strictly smaller distance replaces the
 // best, so the lowest index wins among equals, as in the scan over the list.
-KORVANE_VECTOR_CLONES
+KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE
 void NearestOfMany(const int32_t* candidates, int count, int padded, const int32_t* k0,
                    const int32_t* k1, const int32_t* k2, int n, int32_t* nearest) {
   int32_t best[kBatch];

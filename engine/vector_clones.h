@@ -7,8 +7,21 @@
 // builds keep the baseline too.
 #pragma once
 
-#if defined(__ELF__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+#if defined(__ELF__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__) && \
+    !defined(__clang__)
 #define KORVANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define KORVANE_VECTOR_CLONES
+#endif
+
+// The fuzzers (built with clang, which cannot combine the pick above with
+// this attribute, so they keep the baseline) would otherwise put coverage
+// hooks on every compare of these inner loops: a noisy image then costs
+// hundreds of times its normal time, and a fuzz run spends itself on one
+// input. The loops are plain integer arithmetic with no branch worth
+// exploring.
+#if defined(__clang__)
+#define KORVANE_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define KORVANE_NO_COVERAGE
 #endif

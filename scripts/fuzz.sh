@@ -76,7 +76,7 @@ for t in "${targets[@]}"; do
   echo "== $t: ${seconds}s from $build/corpus-$kind"
   status=0
   # FUZZ_ARGS is split into words on purpose: it holds several options.
-  "$build/tests/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  "$build/tests/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
     -dict="$dict" -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
     ${FUZZ_ARGS:-} "$build/corpus-$kind" >"$log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
