@@ -8,7 +8,7 @@ namespace korvane {
 void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals) {
   for (auto& m : marginals) m.fill(0);
   const TChannelRange* r = box.Ranges;
-  // Only occupied cells add anything, so the walk goes over the occupancy
+  // Only non-zero counters add anything, so the walk goes over the occupancy
   // bits of each (channel 0, channel 1) row of the box, 64 values of
   // channel 2 at a time, and reads the counters of the set bits alone.
   const int firstWord = r[2].Lo >> 6, lastWord = r[2].Hi >> 6;

@@ -47,7 +47,7 @@ struct TColorBox {
   TMarginals Marginals;
 };
 
-// Adds up the marginal counts of every histogram cell inside the box.
+// Adds up the marginal counts of every histogram counter inside the box.
 void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals);
 
 // Narrows each channel's Lo..Hi to the first and last value that has pixels;
@@ -55,7 +55,7 @@ void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMar
 void ShrinkBox(TColorBox& box, const TMarginals& marginals);
 
 // Shrinks the box to its occupied values and recomputes every Mean, Spread
-// and the Score, from the histogram cells inside the box.
+// and the Score, from the histogram counters inside the box.
 void MeasureBox(TColorBox& box, const TColorHistogram& histogram);
 
 // The same from the box's own list of colors; gives the same marginal

@@ -7,8 +7,8 @@
 namespace korvane {
 
 TColorHistogram::TColorHistogram()
-    : counterBlock_(kCells * sizeof(int32_t)),
-      occupiedBlock_(kCells / 8),
+    : counterBlock_(kCounters * sizeof(int32_t)),
+      occupiedBlock_(kCounters / 8),
       counters_(reinterpret_cast<int32_t*>(counterBlock_.get())),
       occupied_(reinterpret_cast<uint64_t*>(occupiedBlock_.get())) {}
 
@@ -19,8 +19,8 @@ void TColorHistogram::Prefault(int part, int parts) {
     const std::size_t end = bytes * (part + 1) / parts;
     for (std::size_t at = first; at < end; at += kPage) block[at] = 0;
   };
-  touch(counterBlock_.get(), kCells * sizeof(int32_t));
-  touch(occupiedBlock_.get(), kCells / 8);
+  touch(counterBlock_.get(), kCounters * sizeof(int32_t));
+  touch(occupiedBlock_.get(), kCounters / 8);
 }
 
 namespace {

@@ -24,7 +24,7 @@ inline uint32_t HistogramIndexOf(uint32_t value) {
 
 class TColorHistogram {
  public:
-  static constexpr std::size_t kCells = std::size_t{1} << 24;
+  static constexpr std::size_t kCounters = std::size_t{1} << 24;
 
   // Zero-filled; throws std::bad_alloc when the 64 MiB cannot be had.
   TColorHistogram();

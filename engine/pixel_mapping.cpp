@@ -27,17 +27,17 @@ TLanes Unpack(uint32_t value) {
   return TLanes{Channel(value, 0), Channel(value, 1), Channel(value, 2), 0};
 }
 
-// One cell per pixel plus two margin cells on either side (Floyd-Steinberg
-// reads only one of them): neighbours outside the image read a margin cell,
+// One slot per pixel plus two margin slots on either side (Floyd-Steinberg
+// reads only one of them): neighbours outside the image read a margin slot,
 // which is never written and stays 0.
 class TErrorRow {
  public:
   static constexpr int kMargin = 2;
-  explicit TErrorRow(int width) : cells_(static_cast<std::size_t>(width) + 2 * kMargin, TLanes{}) {}
-  TLanes* Cells() { return cells_.data() + kMargin; }  // cell of pixel x at Cells()[x]
+  explicit TErrorRow(int width) : slots_(static_cast<std::size_t>(width) + 2 * kMargin, TLanes{}) {}
+  TLanes* Slots() { return slots_.data() + kMargin; }  // slot of pixel x at Slots()[x]
 
  private:
-  std::vector<TLanes> cells_;
+  std::vector<TLanes> slots_;
 };
 
 // The kernels, with the taps of the rows above separated from those of the
@@ -78,7 +78,7 @@ uint32_t Adjusted(TLanes source, TLanes sum, int divisor) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
-// One row on its way through the diffusion: its own error cells, those of
+// One row on its way through the diffusion: its own error slots, those of
 // the row above (a) and of the row two above (b), and the errors of the two
 // pixels just mapped.
 struct TRowRun {
@@ -100,8 +100,8 @@ struct TRowRun {
 // errors a single pass from the top would have given it, so the result is
 // the same for any number of threads.
 //
-// The error rows live in a small ring: row y in slot y mod kRing. A row only
-// runs behind the row above it, so by the time row y + kRing writes a cell,
+// The error rows live in a small ring: row y at place y mod kRing. A row only
+// runs behind the row above it, so by the time row y + kRing writes its errors,
 // the rows below y (the only ones that read row y) are far past it.
 inline constexpr int kGroup = 4;
 
@@ -153,7 +153,7 @@ class TDiffusion {
   };
 
   // The errors of row y; above the image, a row of zeros never written.
-  TLanes* Errors(int y) { return y < 0 ? ring_[kRing].Cells() : ring_[y % kRing].Cells(); }
+  TLanes* Errors(int y) { return y < 0 ? ring_[kRing].Slots() : ring_[y % kRing].Slots(); }
 
   // A part's progress as one rising number: group g with n pixels of its
   // last row done reads g * (width + 1) + n.
