@@ -11,7 +11,9 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-de
             fonts-ipafont-gothic)
 test_pkgs=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 window_pkgs=(xvfb xauth x11-apps)
-bench_pkgs=(libbenchmark-dev pngquant imagemagick hyperfine time)
+# lomiri-wallpapers-20.04 ships the real 20-megapixel photograph that the
+# end-to-end benchmark converts (Kleiber_by_Lukas_Baubkus.jpg, CC BY-SA 3.0).
+bench_pkgs=(libbenchmark-dev pngquant imagemagick hyperfine time lomiri-wallpapers-20.04)
 docs_pkgs=(librsvg2-bin imagemagick xvfb xdotool)
 
 want=("${build_pkgs[@]}")

@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# End-to-end speed: whole conversions of a 12-megapixel photo-like image by
-# korvane-cli against the tools people already use for the same job.
+# End-to-end speed: whole conversions by korvane-cli against the tools people
+# already use for the same job, on two pictures: a real photograph (the
+# 20-megapixel Kleiber_by_Lukas_Baubkus.jpg of Debian's lomiri-wallpapers-20.04,
+# CC BY-SA 3.0) and a generated 12-megapixel photo-like picture.
 #   PNG -> 256-color Floyd-Steinberg PNG: korvane-cli vs pngquant 256
+#     (target: korvane at most 0.25 x pngquant's time)
 #   JPEG -> 256-color GIF, korvane-cli's defaults (Sierra, K-means) vs
-#   ImageMagick convert -dither FloydSteinberg -colors 256
-# Prints the median time of several runs, the ratio korvane/other (target:
-# at most 0.5 each) and the peak memory of each conversion. Installs
-# nothing: scripts/setup.sh bench brings the tools.
+#     ImageMagick convert -dither FloydSteinberg -colors 256
+#     (target: korvane at most 0.20 x convert's time)
+# For every job it prints the median and best wall time of several runs,
+# the CPU time (user + system, mean of the runs), the floor (that CPU time
+# divided by the cores the program can use: the wall time if its work were
+# spread evenly over them), the ratio wall/floor, and the peak memory of one
+# more run. Installs nothing: scripts/setup.sh bench brings the tools and
+# the photograph.
 #   bench/e2e/run_e2e.sh              5 timed runs each, after one warm-up
 #   RUNS=9 bench/e2e/run_e2e.sh
+#   PICTURES=photo bench/e2e/run_e2e.sh     only the photograph (or: generated)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$root/build/e2e
 runs=${RUNS:-5}
+pictures=${PICTURES:-photo generated}
+photo=${PHOTO:-/usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg}
 
 # The timed program must be ImageMagick itself: a script named convert that
 # stands in front of it on the PATH would add its own start-up to every run.
@@ -34,6 +44,7 @@ for tool in cmake pngquant hyperfine; do
 done
 [ -x /usr/bin/time ] || missing+=("/usr/bin/time")
 convert=$(find_convert) || missing+=("ImageMagick's convert")
+case " $pictures " in *" photo "*) [ -s "$photo" ] || missing+=("$photo (package lomiri-wallpapers-20.04)") ;; esac
 if [ ${#missing[@]} -gt 0 ]; then
   echo "run_e2e.sh: missing ${missing[*]}; scripts/setup.sh bench installs them" >&2
   exit 1
@@ -48,6 +59,13 @@ cli=$build/app/cli/korvane-cli
 inputs=$build/inputs
 echo "Making the inputs in $inputs (once; kept for later runs)"
 CONVERT=$convert "$here/make_inputs.sh" "$inputs"
+# The photograph is used as it ships for the JPEG job; the PNG job reads a
+# truecolor PNG of the same pixels.
+if [ ! -s "$inputs/photo.png" ] && [ -s "$photo" ]; then
+  cp "$photo" "$inputs/photo.jpg.part" && mv "$inputs/photo.jpg.part" "$inputs/photo.jpg"
+  "$convert" "$inputs/photo.jpg" -depth 8 "PNG24:$inputs/photo.png.part"
+  mv "$inputs/photo.png.part" "$inputs/photo.png"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,60 +73,85 @@ trap 'rm -rf "$work"' EXIT
 # writes beside its input and never replaces a file, so the output of one run
 # must not be there for the next.
 run=$work/run
-fresh="rm -rf '$run' && mkdir '$run' && ln -s '$inputs/big.png' '$inputs/big.jpg' '$run/'"
 
-# name, then the command line as one string
-median_of() {
-  local name=$1 command=$2
+# korvane-cli shares its work among one thread per core, at most four; the
+# other tools are given every core.
+cores=$(nproc)
+korvane_cores=$((cores < 4 ? cores : 4))
+
+# Fills median, best, cpu and peak of the job named, run as the command given.
+declare -A median best cpu peak used
+time_job() {
+  local name=$1 command=$2 fresh=$3
   hyperfine --style basic --runs "$runs" --warmup 1 --prepare "$fresh" \
     --export-csv "$work/$name.csv" -n "$name" "$command" >"$work/$name.hyperfine" 2>&1 || {
     cat "$work/$name.hyperfine" >&2
     echo "run_e2e.sh: $name failed" >&2
     exit 1
   }
-  awk -F, 'NR == 2 { print $4 }' "$work/$name.csv"
-}
-
-# Peak resident memory in MB of one more run; its standard output is kept.
-peak_mb_of() {
-  local name=$1 command=$2
+  # command,mean,stddev,median,user,system,min,max
+  median[$name]=$(awk -F, 'NR == 2 { print $4 }' "$work/$name.csv")
+  best[$name]=$(awk -F, 'NR == 2 { print $7 }' "$work/$name.csv")
+  cpu[$name]=$(awk -F, 'NR == 2 { print $5 + $6 }' "$work/$name.csv")
+  # Peak resident memory in MB of one more run; its standard output is kept.
   bash -c "$fresh"
   /usr/bin/time -f %M -o "$work/$name.kb" bash -c "$command" >"$work/$name.out"
-  awk '{ printf "%.0f", $1 / 1024 }' "$work/$name.kb"
+  peak[$name]=$(awk '{ printf "%.0f", $1 / 1024 }' "$work/$name.kb")
 }
 
-declare -A cmd=(
-  [korvane_png]="'$cli' --dither floyd-steinberg --format png '$run/big.png'"
-  [pngquant]="pngquant 256 --force --output '$run/out.png' '$run/big.png'"
-  [korvane_gif]="'$cli' '$run/big.jpg'"
-  [imagemagick]="'$convert' '$run/big.jpg' -dither FloydSteinberg -colors 256 '$run/out.gif'"
-)
-declare -A median peak
-for name in korvane_png pngquant korvane_gif imagemagick; do
-  echo "Timing $name: ${cmd[$name]}"
-  median[$name]=$(median_of "$name" "${cmd[$name]}")
-  peak[$name]=$(peak_mb_of "$name" "${cmd[$name]}")
-done
-
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-verdict() { awk -v r="$1" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }'; }
-png_ratio=$(ratio "${median[korvane_png]}" "${median[pngquant]}")
-gif_ratio=$(ratio "${median[korvane_gif]}" "${median[imagemagick]}")
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "met" : "missed") }'; }
+
+row() {
+  local job=$1 tool=$2 name=$3 cores_used=$4
+  local floor
+  floor=$(awk -v c="${cpu[$name]}" -v n="$cores_used" 'BEGIN { printf "%.3f", c / n }')
+  printf '%-26s %-12s %8.3f %8.3f %8.3f %5d %8.3f %10s %8s\n' "$job" "$tool" "${median[$name]}" \
+    "${best[$name]}" "${cpu[$name]}" "$cores_used" "$floor" "$(ratio "${median[$name]}" "$floor")" \
+    "${peak[$name]}"
+}
+
+summary=$work/summary
+for picture in $pictures; do
+  case $picture in
+    photo) png=$inputs/photo.png jpg=$inputs/photo.jpg ;;
+    generated) png=$inputs/big.png jpg=$inputs/big.jpg ;;
+    *) echo "run_e2e.sh: unknown picture '$picture' (photo or generated)" >&2; exit 2 ;;
+  esac
+  fresh="rm -rf '$run' && mkdir '$run' && ln -s '$png' '$run/in.png' && ln -s '$jpg' '$run/in.jpg'"
+  declare -A cmd=(
+    [korvane_png]="'$cli' --dither floyd-steinberg --format png '$run/in.png'"
+    [pngquant]="pngquant 256 --force --output '$run/out.png' '$run/in.png'"
+    [korvane_gif]="'$cli' '$run/in.jpg'"
+    [imagemagick]="'$convert' '$run/in.jpg' -dither FloydSteinberg -colors 256 '$run/out.gif'"
+  )
+  for name in korvane_png pngquant korvane_gif imagemagick; do
+    echo "Timing $picture $name: ${cmd[$name]}"
+    time_job "$picture.$name" "${cmd[$name]}" "$fresh"
+  done
+  size=$(identify -format '%w x %h' "$png" 2>/dev/null || "$convert" "$png" -format '%w x %h' info:)
+  png_ratio=$(ratio "${median[$picture.korvane_png]}" "${median[$picture.pngquant]}")
+  gif_ratio=$(ratio "${median[$picture.korvane_gif]}" "${median[$picture.imagemagick]}")
+  {
+    echo
+    echo "Picture: $picture ($(basename "$png") and $(basename "$jpg"), $size)"
+    printf '%-26s %-12s %8s %8s %8s %5s %8s %10s %8s\n' "job" "tool" "median s" "best s" "CPU s" \
+      "cores" "floor s" "wall/floor" "peak MB"
+    row "PNG -> 256-color F-S PNG" "korvane-cli" "$picture.korvane_png" "$korvane_cores"
+    row "" "pngquant" "$picture.pngquant" "$cores"
+    row "JPEG -> 256-color GIF" "korvane-cli" "$picture.korvane_gif" "$korvane_cores"
+    row "" "convert" "$picture.imagemagick" "$cores"
+    echo "korvane/pngquant:  $png_ratio (target <= 0.25: $(verdict "$png_ratio" 0.25))"
+    echo "korvane/convert:   $gif_ratio (target <= 0.20: $(verdict "$gif_ratio" 0.20))"
+    echo "korvane-cli's own stage times (from the memory run):"
+    grep -h -E '^[0-9.]+s \(MakeHistgram' "$work/$picture.korvane_png.out" | sed 's/^/  PNG: /' || true
+    grep -h -E '^[0-9.]+s \(MakeHistgram' "$work/$picture.korvane_gif.out" | sed 's/^/  GIF: /' || true
+  } >>"$summary"
+done
 
 echo
 # Other work on the machine slows every tool; the load says how quiet it was.
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, load average" \
-  "$(cut -d' ' -f1-3 /proc/loadavg); median of $runs runs after a warm-up"
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores, load average" \
+  "$(cut -d' ' -f1-3 /proc/loadavg); median and best of $runs runs after a warm-up"
 echo "Tools: $(pngquant --version 2>&1 | head -1 | sed 's/^/pngquant /'); $("$convert" -version | head -1 | sed 's/^Version: //')"
-printf '%-34s %-12s %10s %10s\n' "job" "tool" "median s" "peak MB"
-printf '%-34s %-12s %10.3f %10s\n' "PNG -> 256-color F-S PNG" "korvane-cli" "${median[korvane_png]}" "${peak[korvane_png]}"
-printf '%-34s %-12s %10.3f %10s\n' "" "pngquant" "${median[pngquant]}" "${peak[pngquant]}"
-printf '%-34s %-12s %10.3f %10s\n' "JPEG -> 256-color GIF" "korvane-cli" "${median[korvane_gif]}" "${peak[korvane_gif]}"
-printf '%-34s %-12s %10.3f %10s\n' "" "convert" "${median[imagemagick]}" "${peak[imagemagick]}"
-echo
-echo "korvane/pngquant:  $png_ratio (target <= 0.50: $(verdict "$png_ratio"))"
-echo "korvane/convert:   $gif_ratio (target <= 0.50: $(verdict "$gif_ratio"))"
-echo
-echo "korvane-cli's own stage times (from the memory run):"
-grep -h -E '^[0-9.]+s \(MakeHistgram' "$work/korvane_png.out" | sed 's/^/  PNG: /' || true
-grep -h -E '^[0-9.]+s \(MakeHistgram' "$work/korvane_gif.out" | sed 's/^/  GIF: /' || true
+cat "$summary"
