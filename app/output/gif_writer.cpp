@@ -1,70 +1,27 @@
-// GIF writing through giflib's low-level encoder, into memory.
+// GIF writing into memory.
 //
 // Every file has the same layout: version 87a
 // unless a graphic control extension is needed, a screen descriptor with no
 // global table (packed byte 0x77), one image with its own local table padded
-// to a power of two, then the trailer. giflib reports failures through
-// return codes; each one is checked and turned into a TEncodeError here.
+// to a power of two, then the trailer. The image data comes from our own LZW
+// coder (gif_lzw.h), which codes a row straight from the image's bytes.
 #include "gif_writer.h"
 
-#include <gif_lib.h>
-
-#include <memory>
-#include <new>
+#include <optional>
 #include <string>
 
 #include "color_table_search.h"
 #include "errors.h"
+#include "gif_lzw.h"
 #include "image_limits.h"
 #include "row_bands.h"
 
 namespace korvane {
 namespace {
 
-// giflib's colour resolution argument: 8 bits per primary gives the 7 in the
-// screen descriptor's packed byte.
-constexpr int kColorResolution = 8;
-
-struct TGifSink {
-  std::vector<uint8_t> bytes;
-  bool outOfMemory = false;
-};
-
-// giflib calls this for every piece of output. It must not throw through C
-// code, so a failed allocation is reported as a short write and remembered.
-int AppendToSink(GifFileType* gif, const GifByteType* data, int length) {
-  auto* sink = static_cast<TGifSink*>(gif->UserData);
-  try {
-    sink->bytes.insert(sink->bytes.end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    sink->outOfMemory = true;
-    return 0;
-  }
-  return length;
-}
-
-struct TGifCloser {
-  void operator()(GifFileType* gif) const noexcept {
-    int ignored = 0;
-    EGifCloseFile(gif, &ignored);
-  }
-};
-using TGifHandle = std::unique_ptr<GifFileType, TGifCloser>;
-
-struct TMapFreer {
-  void operator()(ColorMapObject* map) const noexcept { GifFreeMapObject(map); }
-};
-using TColorMap = std::unique_ptr<ColorMapObject, TMapFreer>;
-
-[[noreturn]] void Fail(const TGifSink& sink, const char* step, int errorCode) {
-  if (sink.outOfMemory || errorCode == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
-  const char* reason = GifErrorString(errorCode);
-  throw TEncodeError(std::string("GIF encoder failed while writing the ") + step + ": " +
-                     (reason ? reason : "error " + std::to_string(errorCode)));
-}
-
-void Check(int result, GifFileType* gif, const TGifSink& sink, const char* step) {
-  if (result == GIF_ERROR) Fail(sink, step, gif->Error);
+void PutWord(std::vector<uint8_t>& out, int value) {
+  out.push_back(static_cast<uint8_t>(value & 0xFF));
+  out.push_back(static_cast<uint8_t>(value >> 8 & 0xFF));
 }
 
 // The smallest b >= 1 with 2^b at or above the entry count.
@@ -74,27 +31,42 @@ int TableBits(std::size_t count) {
   return bits;
 }
 
-TColorMap MakeLocalTable(const std::vector<TRGBQuad>& table, int bits) {
-  const int size = 1 << bits;
-  std::vector<GifColorType> colors(size, GifColorType{0, 0, 0});
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    colors[i] = GifColorType{table[i].Red, table[i].Green, table[i].Blue};
+// Logical screen: the image's size, no global table, 8 bits per primary
+// (colour resolution 7), table size field 7, background 0, no aspect ratio.
+void PutHeader(std::vector<uint8_t>& out, const TBitmap& image, bool version89a) {
+  for (const char* c = version89a ? "GIF89a" : "GIF87a"; *c != 0; ++c) {
+    out.push_back(static_cast<uint8_t>(*c));
   }
-  TColorMap map(GifMakeMapObject(size, colors.data()));
-  if (!map) throw std::bad_alloc();
-  return map;
+  PutWord(out, image.Width());
+  PutWord(out, image.Height());
+  out.push_back(0x77);
+  out.push_back(0);
+  out.push_back(0);
 }
 
-void PutTransparency(GifFileType* gif, const TGifSink& sink, int index) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSAL_UNSPECIFIED;
-  control.UserInputFlag = false;
-  control.DelayTime = 0;
-  control.TransparentColor = index;
-  GifByteType block[4];
-  const std::size_t length = EGifGCBToExtension(&control, block);
-  Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), block), gif, sink,
-        "graphic control extension");
+// A graphic control extension naming the transparent index: no disposal, no
+// user input, no delay.
+void PutTransparency(std::vector<uint8_t>& out, int index) {
+  const uint8_t block[] = {0x21, 0xF9, 4, 0x01, 0, 0, static_cast<uint8_t>(index), 0};
+  out.insert(out.end(), block, block + sizeof block);
+}
+
+// Image descriptor at (0, 0), not interlaced, with a local table of 2^bits
+// entries: the image's own, then black.
+void PutDescriptorAndTable(std::vector<uint8_t>& out, const TBitmap& image, int bits) {
+  out.push_back(0x2C);
+  PutWord(out, 0);
+  PutWord(out, 0);
+  PutWord(out, image.Width());
+  PutWord(out, image.Height());
+  out.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));
+  const auto& table = image.ColorTable();
+  for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+    const TRGBQuad entry = i < table.size() ? table[i] : TRGBQuad{};
+    out.push_back(entry.Red);
+    out.push_back(entry.Green);
+    out.push_back(entry.Blue);
+  }
 }
 
 // The first index that is written as 0. The written table holds 2^b
@@ -109,7 +81,7 @@ std::size_t FirstUnwrittenIndex(const TBitmap& image, int tableBits) {
 }
 
 // One row as one index per byte; indices from limit on become 0.
-void UnpackRow(const TBitmap& image, int y, std::size_t limit, GifPixelType* out) {
+void UnpackRow(const TBitmap& image, int y, std::size_t limit, uint8_t* out) {
   const uint8_t* row = image.ScanLine(y);
   const int bits = BitsPerPixel(image.PixelFormat());
   for (int x = 0; x < image.Width(); ++x) {
@@ -124,26 +96,29 @@ void UnpackRow(const TBitmap& image, int y, std::size_t limit, GifPixelType* out
       default:
         index = row[x];
     }
-    out[x] = static_cast<GifPixelType>(index < limit ? index : 0);
+    out[x] = static_cast<uint8_t>(index < limit ? index : 0);
   }
 }
 
-void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image,
-              TReductionHost* events) {
-  const auto& table = image.ColorTable();
-  const int tableBits = TableBits(table.size());
-  TColorMap map = MakeLocalTable(table, tableBits);
-  Check(EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, map.get()), gif, sink,
-        "image descriptor");
+void PutImage(std::vector<uint8_t>& out, const TBitmap& image, TReductionHost* events) {
+  const int tableBits = TableBits(image.ColorTable().size());
+  PutDescriptorAndTable(out, image, tableBits);
   const std::size_t limit = FirstUnwrittenIndex(image, tableBits);
-  // giflib masks the line it is given in place, so it gets a scratch row.
-  std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width()));
+  // An 8-bit row whose every index has an entry is coded as it stands.
+  const bool asItStands = BitsPerPixel(image.PixelFormat()) == 8 && limit >= 256;
+  std::vector<uint8_t> line(asItStands ? 0 : static_cast<std::size_t>(image.Width()));
+  TGifLzwEncoder lzw(tableBits, out);
   TRowBands bands(events, image.Width());
   for (int y = 0; y < image.Height(); ++y) {
-    UnpackRow(image, y, limit, line.data());
-    Check(EGifPutLine(gif, line.data(), image.Width()), gif, sink, "image data");
+    const uint8_t* row = image.ScanLine(y);
+    if (!asItStands) {
+      UnpackRow(image, y, limit, line.data());
+      row = line.data();
+    }
+    lzw.Add(row, static_cast<std::size_t>(image.Width()));
     bands.RowDone();
   }
+  lzw.Finish();
 }
 
 void CheckEncodable(const TBitmap& image) {
@@ -162,27 +137,19 @@ void CheckEncodable(const TBitmap& image) {
 
 std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events) {
   CheckEncodable(image);
-  TGifSink sink;
-  int openError = 0;
-  TGifHandle gif(EGifOpen(&sink, AppendToSink, &openError));
-  if (!gif) Fail(sink, "header", openError);
-
   std::optional<std::size_t> transparentIndex;
   if (image.Transparent() && !image.Empty()) {
     transparentIndex = LastEntryOfColor(image.ColorTable(), image.TransparentColor());
   }
+  std::vector<uint8_t> out;
   // Version 89a is needed only for the extension; everything else is 87a.
-  EGifSetGifVersion(gif.get(), transparentIndex.has_value());
-  Check(EGifPutScreenDesc(gif.get(), image.Width(), image.Height(), kColorResolution, 0, nullptr),
-        gif.get(), sink, "screen descriptor");
+  PutHeader(out, image, transparentIndex.has_value());
   if (!image.Empty()) {
-    if (transparentIndex) PutTransparency(gif.get(), sink, static_cast<int>(*transparentIndex));
-    PutImage(gif.get(), sink, image, events);
+    if (transparentIndex) PutTransparency(out, static_cast<int>(*transparentIndex));
+    PutImage(out, image, events);
   }
-  // Closing writes the trailer and frees the handle whatever it returns.
-  int closeError = 0;
-  if (EGifCloseFile(gif.release(), &closeError) == GIF_ERROR) Fail(sink, "trailer", closeError);
-  return std::move(sink.bytes);
+  out.push_back(0x3B);
+  return out;
 }
 
 }  // namespace korvane

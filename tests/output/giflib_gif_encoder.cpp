@@ -1,0 +1,182 @@
+// The GIF file of an indexed image as giflib's encoder writes it, in the
+// layout the program's writer uses: the reference its bytes are compared
+// with. giflib's return codes are checked and become TEncodeError.
+#include "giflib_gif_encoder.h"
+
+#include <gif_lib.h>
+
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "color_table_search.h"
+#include "errors.h"
+#include "gif_writer.h"
+#include "image_limits.h"
+
+namespace korvane::test {
+namespace {
+
+// giflib's colour resolution argument: 8 bits per primary gives the 7 in the
+// screen descriptor's packed byte.
+constexpr int kColorResolution = 8;
+
+struct TGifSink {
+  std::vector<uint8_t> bytes;
+  bool outOfMemory = false;
+};
+
+// giflib calls this for every piece of output. It must not throw through C
+// code, so a failed allocation is reported as a short write and remembered.
+int AppendToSink(GifFileType* gif, const GifByteType* data, int length) {
+  auto* sink = static_cast<TGifSink*>(gif->UserData);
+  try {
+    sink->bytes.insert(sink->bytes.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    sink->outOfMemory = true;
+    return 0;
+  }
+  return length;
+}
+
+struct TGifCloser {
+  void operator()(GifFileType* gif) const noexcept {
+    int ignored = 0;
+    EGifCloseFile(gif, &ignored);
+  }
+};
+using TGifHandle = std::unique_ptr<GifFileType, TGifCloser>;
+
+struct TMapFreer {
+  void operator()(ColorMapObject* map) const noexcept { GifFreeMapObject(map); }
+};
+using TColorMap = std::unique_ptr<ColorMapObject, TMapFreer>;
+
+[[noreturn]] void Fail(const TGifSink& sink, const char* step, int errorCode) {
+  if (sink.outOfMemory || errorCode == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
+  const char* reason = GifErrorString(errorCode);
+  throw TEncodeError(std::string("GIF encoder failed while writing the ") + step + ": " +
+                     (reason ? reason : "error " + std::to_string(errorCode)));
+}
+
+void Check(int result, GifFileType* gif, const TGifSink& sink, const char* step) {
+  if (result == GIF_ERROR) Fail(sink, step, gif->Error);
+}
+
+// The smallest b >= 1 with 2^b at or above the entry count.
+int TableBits(std::size_t count) {
+  int bits = 1;
+  while ((std::size_t{1} << bits) < count) ++bits;
+  return bits;
+}
+
+TColorMap MakeLocalTable(const std::vector<TRGBQuad>& table, int bits) {
+  const int size = 1 << bits;
+  std::vector<GifColorType> colors(size, GifColorType{0, 0, 0});
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    colors[i] = GifColorType{table[i].Red, table[i].Green, table[i].Blue};
+  }
+  TColorMap map(GifMakeMapObject(size, colors.data()));
+  if (!map) throw std::bad_alloc();
+  return map;
+}
+
+void PutTransparency(GifFileType* gif, const TGifSink& sink, int index) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSAL_UNSPECIFIED;
+  control.UserInputFlag = false;
+  control.DelayTime = 0;
+  control.TransparentColor = index;
+  GifByteType block[4];
+  const std::size_t length = EGifGCBToExtension(&control, block);
+  Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), block), gif, sink,
+        "graphic control extension");
+}
+
+// The first index that is written as 0. The written table holds 2^b
+// entries, the image's own followed by black padding. A 1- or 4-bit index
+// below 2^b is a valid GIF index that shows that black, as the same image's
+// PNG shows it; only an index at or beyond 2^b, which the code size cannot
+// encode, becomes 0. An 8-bit index beyond the image's own entries becomes 0
+// as well, so that it never shows the padding.
+std::size_t FirstUnwrittenIndex(const TBitmap& image, int tableBits) {
+  if (BitsPerPixel(image.PixelFormat()) == 8) return image.ColorTable().size();
+  return std::size_t{1} << tableBits;
+}
+
+// One row as one index per byte; indices from limit on become 0.
+void UnpackRow(const TBitmap& image, int y, std::size_t limit, GifPixelType* out) {
+  const uint8_t* row = image.ScanLine(y);
+  const int bits = BitsPerPixel(image.PixelFormat());
+  for (int x = 0; x < image.Width(); ++x) {
+    unsigned index;
+    switch (bits) {
+      case 1:
+        index = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+        break;
+      case 4:
+        index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
+        break;
+      default:
+        index = row[x];
+    }
+    out[x] = static_cast<GifPixelType>(index < limit ? index : 0);
+  }
+}
+
+void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image) {
+  const auto& table = image.ColorTable();
+  const int tableBits = TableBits(table.size());
+  TColorMap map = MakeLocalTable(table, tableBits);
+  Check(EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, map.get()), gif, sink,
+        "image descriptor");
+  const std::size_t limit = FirstUnwrittenIndex(image, tableBits);
+  // giflib masks the line it is given in place, so it gets a scratch row.
+  std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width()));
+  for (int y = 0; y < image.Height(); ++y) {
+    UnpackRow(image, y, limit, line.data());
+    Check(EGifPutLine(gif, line.data(), image.Width()), gif, sink, "image data");
+  }
+}
+
+void CheckEncodable(const TBitmap& image) {
+  if (!image.Empty() && !IsIndexed(image.PixelFormat())) {
+    throw TEncodeError("GIF needs an indexed image, not one of " +
+                       std::to_string(BitsPerPixel(image.PixelFormat())) + " bits per pixel");
+  }
+  if (image.Width() > kMaxImageSide || image.Height() > kMaxImageSide) {
+    throw TEncodeError("an image of " + std::to_string(image.Width()) + " x " +
+                       std::to_string(image.Height()) +
+                       " pixels is too large for GIF (at most 65535 on each side)");
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGifWithGiflib(const TBitmap& image) {
+  CheckEncodable(image);
+  TGifSink sink;
+  int openError = 0;
+  TGifHandle gif(EGifOpen(&sink, AppendToSink, &openError));
+  if (!gif) Fail(sink, "header", openError);
+
+  std::optional<std::size_t> transparentIndex;
+  if (image.Transparent() && !image.Empty()) {
+    transparentIndex = LastEntryOfColor(image.ColorTable(), image.TransparentColor());
+  }
+  // Version 89a is needed only for the extension; everything else is 87a.
+  EGifSetGifVersion(gif.get(), transparentIndex.has_value());
+  Check(EGifPutScreenDesc(gif.get(), image.Width(), image.Height(), kColorResolution, 0, nullptr),
+        gif.get(), sink, "screen descriptor");
+  if (!image.Empty()) {
+    if (transparentIndex) PutTransparency(gif.get(), sink, static_cast<int>(*transparentIndex));
+    PutImage(gif.get(), sink, image);
+  }
+  // Closing writes the trailer and frees the handle whatever it returns.
+  int closeError = 0;
+  if (EGifCloseFile(gif.release(), &closeError) == GIF_ERROR) Fail(sink, "trailer", closeError);
+  return std::move(sink.bytes);
+}
+
+}  // namespace korvane::test
