@@ -26,7 +26,7 @@ constexpr std::size_t kMaxIdatBytes = 65535;
 constexpr std::size_t kChunkOverhead = 12;  // length, type and CRC
 
 // What FrameChunks writes, as plain data.
-struct TPngLayout {
+struct TPngChunks {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   int bitDepth = 0;
@@ -134,7 +134,7 @@ void WriteIdatChunks(png_structp png, const TZlibStream& data) {
   }
 }
 
-bool FrameChunks(png_structp png, png_infop info, const TPngLayout& layout) {
+bool FrameChunks(png_structp png, png_infop info, const TPngChunks& layout) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -158,7 +158,7 @@ void CheckEncodable(const TBitmap& image) {
 }
 
 // The table in order, cut at or padded with black to 2^depth entries.
-void FillPalette(const TBitmap& image, TPngLayout& layout) {
+void FillPalette(const TBitmap& image, TPngChunks& layout) {
   const auto& table = image.ColorTable();
   layout.paletteSize = 1 << layout.bitDepth;
   const std::size_t used = std::min(table.size(), static_cast<std::size_t>(layout.paletteSize));
@@ -170,7 +170,7 @@ void FillPalette(const TBitmap& image, TPngLayout& layout) {
 // Opaque entries up to the first one of the transparent color, which is
 // fully transparent and ends the list. A mark whose color the written table
 // does not hold makes nothing transparent and gets no chunk.
-void FillTransparency(const TBitmap& image, TPngLayout& layout) {
+void FillTransparency(const TBitmap& image, TPngChunks& layout) {
   if (!image.Transparent()) return;
   const auto index = FirstEntryOfColor(
       image.ColorTable(), static_cast<std::size_t>(layout.paletteSize), image.TransparentColor());
@@ -180,7 +180,7 @@ void FillTransparency(const TBitmap& image, TPngLayout& layout) {
   layout.alpha[*index] = 0;
 }
 
-std::size_t FileSize(const TPngLayout& layout) {
+std::size_t FileSize(const TPngChunks& layout) {
   const std::size_t idat = layout.data->Size();
   const std::size_t idatChunks = (idat + kMaxIdatBytes - 1) / kMaxIdatBytes;
   std::size_t size = 8 + (kChunkOverhead + 13) + (kChunkOverhead + 3 * layout.paletteSize);
@@ -194,7 +194,7 @@ std::vector<uint8_t> EncodePng(const TBitmap& image, const TDeflateOptions& opti
   CheckEncodable(image);
   const TZlibStream data = DeflateFilteredRows(image, options);
 
-  TPngLayout layout;
+  TPngChunks layout;
   layout.width = static_cast<png_uint_32>(image.Width());
   layout.height = static_cast<png_uint_32>(image.Height());
   layout.bitDepth = BitsPerPixel(image.PixelFormat());
