@@ -160,7 +160,7 @@ void TransformStep(png_structp png, png_infop info, void* arg) {
   step->RowBytes = png_get_rowbytes(png, info);
 }
 
-struct TRowsStep {
+struct TPngRowsStep {
   const TPngReadPlan* Layout;
   png_bytep* Rows;  // every row of the image, top first
   int Width;
@@ -173,7 +173,7 @@ struct TRowsStep {
 // before any row is complete; the others are finished one by one while they
 // are still in cache.
 void RowsStep(png_structp png, png_infop, void* arg) {
-  auto* step = static_cast<TRowsStep*>(arg);
+  auto* step = static_cast<TPngRowsStep*>(arg);
   for (int y = step->First; y < step->End; ++y) {
     png_read_row(png, step->Rows[y], nullptr);
     if (step->Finish) FinishPngRow(*step->Layout, step->Rows[y], step->Width);
@@ -262,7 +262,7 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
   TRowBands bands(events, image.Width());
   for (int pass = 0; pass < transform.Passes; ++pass) {
     for (int first = 0; first < image.Height(); first += bands.Rows()) {
-      TRowsStep rowsStep{&layout, rows.data(), image.Width(), first,
+      TPngRowsStep rowsStep{&layout, rows.data(), image.Width(), first,
                          std::min(image.Height(), first + bands.Rows()), !interlaced};
       if (!Guarded(reader.Png(), reader.Info(), RowsStep, &rowsStep)) {
         ThrowPngError(fileName, input);
