@@ -120,7 +120,7 @@ void WriteIdatChunks(png_structp png, const TZlibStream& data) {
     remaining -= chunkLeft;
     png_write_chunk_start(png, kIdat, static_cast<png_uint_32>(chunkLeft));
     while (chunkLeft > 0) {
-      const std::vector<uint8_t>& bytes = data.pieces[piece];
+      const std::vector<uint8_t>& bytes = data.Pieces[piece];
       const std::size_t take = std::min(chunkLeft, bytes.size() - offset);
       png_write_chunk_data(png, bytes.data() + offset, take);
       chunkLeft -= take;
