@@ -26,8 +26,8 @@ namespace {
 constexpr int kColorResolution = 8;
 
 struct TGifSink {
-  std::vector<uint8_t> bytes;
-  bool outOfMemory = false;
+  std::vector<uint8_t> Bytes;
+  bool OutOfMemory = false;
 };
 
 // giflib calls this for every piece of output. It must not throw through C
@@ -35,9 +35,9 @@ struct TGifSink {
 int AppendToSink(GifFileType* gif, const GifByteType* data, int length) {
   auto* sink = static_cast<TGifSink*>(gif->UserData);
   try {
-    sink->bytes.insert(sink->bytes.end(), data, data + length);
+    sink->Bytes.insert(sink->Bytes.end(), data, data + length);
   } catch (const std::bad_alloc&) {
-    sink->outOfMemory = true;
+    sink->OutOfMemory = true;
     return 0;
   }
   return length;
@@ -57,7 +57,7 @@ struct TMapFreer {
 using TColorMap = std::unique_ptr<ColorMapObject, TMapFreer>;
 
 [[noreturn]] void Fail(const TGifSink& sink, const char* step, int errorCode) {
-  if (sink.outOfMemory || errorCode == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
+  if (sink.OutOfMemory || errorCode == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
   const char* reason = GifErrorString(errorCode);
   throw TEncodeError(std::string("GIF encoder failed while writing the ") + step + ": " +
                      (reason ? reason : "error " + std::to_string(errorCode)));
@@ -182,7 +182,7 @@ std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events) {
   // Closing writes the trailer and frees the handle whatever it returns.
   int closeError = 0;
   if (EGifCloseFile(gif.release(), &closeError) == GIF_ERROR) Fail(sink, "trailer", closeError);
-  return std::move(sink.bytes);
+  return std::move(sink.Bytes);
 }
 
 }  // namespace korvane
