@@ -4,9 +4,9 @@
 #
 #   scripts/build-windows.sh [cmake --build arguments...]
 #
-# Installs the cross compiler, nasm, the Windows zlib and wine with apt-get
-# when they are missing (as root), builds libpng, libjpeg-turbo (with its SIMD
-# code), giflib and GoogleTest from Debian 12's own source packages once into
+# Installs what it needs with scripts/setup.sh windows when it is missing (as
+# root), builds libpng, libjpeg-turbo (with its SIMD code), giflib and
+# GoogleTest from Debian 12's own source packages once into
 # build/windows-deps, then builds the project into build/windows. The
 # programs land in build/windows/app/cli/korvane-cli.exe and
 # build/windows/app/win32/korvane.exe, and both in
@@ -23,22 +23,7 @@ prefix="$deps/prefix"
 build="$root/build/windows"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
-packages=(cmake make g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev wine wine64 fonts-wine
-          zip xvfb)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "build-windows.sh: these packages are missing and installing them needs root: ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/setup.sh windows
 
 # --- The libraries, from the same Debian source packages as the Linux build ---
 
