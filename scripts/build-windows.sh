@@ -4,9 +4,9 @@
 #
 #   scripts/build-windows.sh [cmake --build arguments...]
 #
-# Installs the cross compiler, nasm, the Windows zlib and wine with apt-get
-# when they are missing (as root), builds libpng, libjpeg-turbo (with its SIMD
-# code), giflib and GoogleTest from Debian 12's own source packages once into
+# Installs what it needs with scripts/setup.sh windows when it is missing (as
+# root), builds libpng, libjpeg-turbo (with its SIMD code), giflib and
+# GoogleTest from Debian 12's own source packages once into
 # build/windows-deps, then builds the project into build/windows. The
 # programs land in build/windows/app/cli/korvane-cli.exe and
 # build/windows/app/win32/korvane.exe, and both in
@@ -23,22 +23,7 @@ prefix="$deps/prefix"
 build="$root/build/windows"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
-packages=(cmake make g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev wine wine64 fonts-wine
-          zip xvfb)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "build-windows.sh: these packages are missing and installing them needs root: ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/setup.sh windows
 
 # --- The libraries, from the same Debian source packages as the Linux build ---
 
@@ -107,7 +92,8 @@ build_libraries() {
   cmake_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=ON \
     -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
   cmake_library googletest -DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_force_shared_crt=OFF
-  # giflib has only a Makefile; its library alone is built with the cross tools.
+  # giflib, which only the output tests link (its encoder is their reference),
+  # has only a Makefile; its library alone is built with the cross tools.
   make -C "$deps/src/giflib" -j"$jobs" libgif.a CC="$triple-gcc-posix" AR="$triple-ar" \
        CFLAGS="-O2 -std=gnu99 -Wall" >/dev/null
   install -D -m 644 "$deps/src/giflib/libgif.a" "$prefix/lib/libgif.a"

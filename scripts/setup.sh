@@ -1,35 +1,77 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs, and only those that are missing.
-#   scripts/setup.sh build   compilers, CMake, Qt 6 and the image libraries
-#   scripts/setup.sh test    the above, plus GoogleTest, Google Benchmark and clang for fuzzing
-#   scripts/setup.sh window  the above build set, plus Xvfb and a Japanese font for the window
-#   scripts/setup.sh bench   the above build set, plus the tools the end-to-end benchmark compares with
-#   scripts/setup.sh docs    the above build set, plus what remakes the icon and the screenshots
+# Installs the Debian packages a job needs, and only those that are missing.
+#   scripts/setup.sh build    compilers, CMake, Qt 6 and the image libraries
+#   scripts/setup.sh test     the build set, plus what the tests, the fuzz targets
+#                             and the format check use
+#   scripts/setup.sh window   the build set, plus a virtual display for the window
+#   scripts/setup.sh bench    the build set, plus the tools the end-to-end benchmark compares with
+#   scripts/setup.sh docs     the build set, plus what remakes the icon and the screenshots
+#   scripts/setup.sh windows  the Windows cross-build and its tests under wine (no Qt)
+# Sets can be combined: scripts/setup.sh build test.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config qt6-base-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
-            fonts-ipafont-gothic)
-test_pkgs=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
-window_pkgs=(xvfb xauth x11-apps)
-# lomiri-wallpapers-20.04 ships the real 20-megapixel photograph that the
-# end-to-end benchmark converts (Kleiber_by_Lukas_Baubkus.jpg, CC BY-SA 3.0).
-bench_pkgs=(libbenchmark-dev pngquant imagemagick hyperfine time lomiri-wallpapers-20.04)
-docs_pkgs=(librsvg2-bin imagemagick xvfb xdotool)
+build_pkgs=(
+  cmake make g++           # the build itself
+  pkg-config               # Qt 6's CMake files find some of their own dependencies through it
+  qt6-base-dev             # the window, and the output tests that read files back through Qt
+  libpng-dev               # PNG reading and writing
+  libjpeg62-turbo-dev      # JPEG reading
+  zlib1g-dev               # the PNG writer's own deflate slices
+  fonts-ipafont-gothic     # the log's font, which the window's layout and its tests measure
+)
+test_pkgs=(
+  libgtest-dev             # every test suite but the window's (Qt Test)
+  libgif-dev               # the output tests: giflib's encoder is the reference the GIF writer must equal
+  clang libclang-rt-14-dev # libFuzzer and the sanitizers for scripts/fuzz.sh
+  clang-format             # scripts/check-format.sh
+  python3                  # scripts/make_sample.py: the generated photo of the Windows comparison
+)
+window_pkgs=(
+  xvfb xauth               # xvfb-run: the window on a machine without a desktop
+)
+bench_pkgs=(
+  pngquant imagemagick     # what bench/e2e/run_e2e.sh compares with; ImageMagick also makes its inputs
+  hyperfine                # its timings
+  time                     # its peak memory figures (/usr/bin/time -v)
+  lomiri-wallpapers-20.04  # the real 20-megapixel photograph it converts (Kleiber_by_Lukas_Baubkus.jpg, CC BY-SA 3.0)
+)
+docs_pkgs=(
+  librsvg2-bin             # scripts/make-icon.sh: the SVG icon drawn at each size
+  imagemagick              # scripts/make-icon.sh joins the sizes; scripts/screenshot-windows.sh grabs the screen
+  xvfb                     # scripts/screenshot-windows.sh: the display it grabs
+)
+windows_pkgs=(
+  cmake make               # the libraries' and the project's builds
+  g++-mingw-w64-x86-64-posix  # the cross compiler, of the posix thread model (std::thread)
+  nasm                     # libjpeg-turbo's SIMD code
+  libz-mingw-w64-dev       # zlib for Windows
+  dpkg-dev                 # dpkg-source unpacks the libraries' Debian source packages
+  wine wine64              # runs the Windows test programs
+  fonts-wine               # the fonts the Windows window needs under wine
+  fonts-ipafont-gothic     # what wine shows in place of the log's Japanese face
+  zip                      # the package korvane-<version>-win64.zip
+  xvfb                     # the display of the Windows window's tests
+)
 
-want=("${build_pkgs[@]}")
+want=()
+linux=no
+[ $# -gt 0 ] || set -- build
 for kind in "$@"; do
   case "$kind" in
-    build) ;;
-    test) want+=("${test_pkgs[@]}") ;;
-    window) want+=("${window_pkgs[@]}") ;;
-    bench) want+=("${bench_pkgs[@]}") ;;
-    docs) want+=("${docs_pkgs[@]}") ;;
+    build) linux=yes ;;
+    test) linux=yes; want+=("${test_pkgs[@]}") ;;
+    window) linux=yes; want+=("${window_pkgs[@]}") ;;
+    bench) linux=yes; want+=("${bench_pkgs[@]}") ;;
+    docs) linux=yes; want+=("${docs_pkgs[@]}") ;;
+    windows) want+=("${windows_pkgs[@]}") ;;
     *) echo "setup.sh: unknown set '$kind'" >&2; exit 2 ;;
   esac
 done
+[ "$linux" = no ] || want+=("${build_pkgs[@]}")
 
 missing=()
 for p in "${want[@]}"; do
+  case " ${missing[*]} " in *" $p "*) continue ;; esac
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a release build, then the
-# Windows build under wine, then the fuzz targets, then every test again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: first the format check, then a
+# release build and its tests, then the Windows build under wine, then the
+# fuzz targets, then every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
+
+# Layout first: it takes seconds, the rest takes half an hour.
+scripts/check-format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

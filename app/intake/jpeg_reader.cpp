@@ -149,7 +149,7 @@ void CmykToBgr(const uint8_t* in, uint8_t* out, int width, bool inverted) {
   }
 }
 
-struct TRowsStep {
+struct TJpegRowsStep {
   uint8_t* Pixels;      // the image's first row
   std::size_t Stride;
   uint8_t* CmykRow;     // a row of CMYK samples, or null when libjpeg writes the rows
@@ -161,7 +161,7 @@ struct TRowsStep {
 // Reads the rows up to step->End, so that the host gets its events between
 // bands.
 void RowsStep(j_decompress_ptr info, void* arg) {
-  auto* step = static_cast<TRowsStep*>(arg);
+  auto* step = static_cast<TJpegRowsStep*>(arg);
   constexpr int kBatch = 8;
   JSAMPROW rows[kBatch];
   const JDIMENSION end = std::min(step->End, info->output_height);
@@ -294,7 +294,7 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName,
   const bool cmyk = info->out_color_space == JCS_CMYK;
   std::vector<uint8_t> cmykRow(cmyk ? 4 * static_cast<std::size_t>(info->output_width) : 0);
   TRowBands bands(events, image.Width());
-  TRowsStep rows{image.ScanLine(0), image.Stride(), cmyk ? cmykRow.data() : nullptr,
+  TJpegRowsStep rows{image.ScanLine(0), image.Stride(), cmyk ? cmykRow.data() : nullptr,
                  info->saw_Adobe_marker != 0, 0, false};
   while (info->output_scanline < info->output_height) {
     rows.End = info->output_scanline + static_cast<JDIMENSION>(bands.Rows());

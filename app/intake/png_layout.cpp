@@ -35,7 +35,7 @@ TPixelFormat IndexedFormat(int bitDepth) {
                          : TPixelFormat::pf4bit;  // 2-bit indices are widened to 4
 }
 
-void PlanIndexed(int bitDepth, TPngLayout& layout) {
+void PlanIndexed(int bitDepth, TPngReadPlan& layout) {
   layout.Format = IndexedFormat(bitDepth);
   if (bitDepth == 2) layout.Finish = TPngRowFinish::WidenTwoBit;
 }
@@ -45,7 +45,7 @@ void PlanIndexed(int bitDepth, TPngLayout& layout) {
 // becomes the mark. Any other tRNS - several transparent entries, or a
 // single half-transparent one, which a mark would turn fully transparent -
 // is composited over black as c = (a c + 255) / 256 with a zero fourth byte.
-void PlanPalette(const TPngSource& source, TPngLayout& layout) {
+void PlanPalette(const TPngSource& source, TPngReadPlan& layout) {
   for (const TRGBQuad& entry : source.Palette) {
     layout.ColorTable.push_back(Corrected(entry, layout.GammaTable));
   }
@@ -80,7 +80,7 @@ void PlanPalette(const TPngSource& source, TPngLayout& layout) {
 }
 
 // Gray of 1, 2 or 4 bits: indexed over 2^depth levels spread evenly.
-void PlanLowBitGray(const TPngSource& source, TPngLayout& layout) {
+void PlanLowBitGray(const TPngSource& source, TPngReadPlan& layout) {
   const unsigned top = (1u << source.BitDepth) - 1;
   for (unsigned level = 0; level <= top; ++level) {
     layout.ColorTable.push_back(Gray(layout.GammaTable[level * 255 / top]));
@@ -94,7 +94,7 @@ void PlanLowBitGray(const TPngSource& source, TPngLayout& layout) {
 
 // Gray and truecolor of 8 or 16 bits: 24-bit pixels, 16-bit samples cut to
 // their high byte; a tRNS color is cut the same way.
-void PlanDirect(const TPngSource& source, bool gammaChanges, TPngLayout& layout) {
+void PlanDirect(const TPngSource& source, bool gammaChanges, TPngReadPlan& layout) {
   const bool sixteen = source.BitDepth == 16;
   auto sample = [&](uint16_t v) {
     return layout.GammaTable[sixteen ? v >> 8 : v & 0xFF];
@@ -117,8 +117,8 @@ void PlanDirect(const TPngSource& source, bool gammaChanges, TPngLayout& layout)
 
 }  // namespace
 
-TPngLayout PlanPngLayout(const TPngSource& source) {
-  TPngLayout layout;
+TPngReadPlan PlanPngRead(const TPngSource& source) {
+  TPngReadPlan layout;
   const bool gammaChanges = FillGammaTable(source, layout.GammaTable);
   switch (source.ColorType) {
     case TPngColorType::Palette: PlanPalette(source, layout); break;
@@ -142,7 +142,7 @@ TPngLayout PlanPngLayout(const TPngSource& source) {
   return layout;
 }
 
-void FinishPngRow(const TPngLayout& layout, uint8_t* row, int width) {
+void FinishPngRow(const TPngReadPlan& layout, uint8_t* row, int width) {
   const uint8_t* gamma = layout.GammaTable;
   switch (layout.Finish) {
     case TPngRowFinish::None: return;

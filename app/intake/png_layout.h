@@ -42,7 +42,7 @@ enum class TPngRowFinish {
   PaletteToColors,       // one index a byte to composited 32-bit colors
 };
 
-struct TPngLayout {
+struct TPngReadPlan {
   TPixelFormat Format = TPixelFormat::pfDevice;
   // Transforms the PNG library is asked for.
   bool StripSixteen = false;  // keep the high byte of 16-bit samples
@@ -57,9 +57,9 @@ struct TPngLayout {
   uint32_t Colors[256] = {};         // for PaletteToColors: bytes 0-3 little-endian
 };
 
-TPngLayout PlanPngLayout(const TPngSource& source);
+TPngReadPlan PlanPngRead(const TPngSource& source);
 
 // Finishes one row of `width` pixels as the layout says.
-void FinishPngRow(const TPngLayout& layout, uint8_t* row, int width);
+void FinishPngRow(const TPngReadPlan& layout, uint8_t* row, int width);
 
 }  // namespace korvane

@@ -142,7 +142,7 @@ TPngSource SourceOf(const THeaderFacts& facts) {
 }
 
 struct TTransformStep {
-  const TPngLayout* Layout;
+  const TPngReadPlan* Layout;
   bool Interlaced;
   size_t RowBytes;  // out: bytes libpng writes a row
   int Passes;       // out: passes over the rows, 7 for an interlaced image
@@ -150,7 +150,7 @@ struct TTransformStep {
 
 void TransformStep(png_structp png, png_infop info, void* arg) {
   auto* step = static_cast<TTransformStep*>(arg);
-  const TPngLayout& layout = *step->Layout;
+  const TPngReadPlan& layout = *step->Layout;
   if (layout.StripSixteen) png_set_strip_16(png);  // the high byte, unrounded
   if (layout.GrayToRgb) png_set_gray_to_rgb(png);
   if (layout.Bgr) png_set_bgr(png);
@@ -160,8 +160,8 @@ void TransformStep(png_structp png, png_infop info, void* arg) {
   step->RowBytes = png_get_rowbytes(png, info);
 }
 
-struct TRowsStep {
-  const TPngLayout* Layout;
+struct TPngRowsStep {
+  const TPngReadPlan* Layout;
   png_bytep* Rows;  // every row of the image, top first
   int Width;
   int First, End;   // the band of rows this step reads
@@ -173,7 +173,7 @@ struct TRowsStep {
 // before any row is complete; the others are finished one by one while they
 // are still in cache.
 void RowsStep(png_structp png, png_infop, void* arg) {
-  auto* step = static_cast<TRowsStep*>(arg);
+  auto* step = static_cast<TPngRowsStep*>(arg);
   for (int y = step->First; y < step->End; ++y) {
     png_read_row(png, step->Rows[y], nullptr);
     if (step->Finish) FinishPngRow(*step->Layout, step->Rows[y], step->Width);
@@ -245,7 +245,7 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
   if (!Guarded(reader.Png(), reader.Info(), ReadHeaderStep, &facts)) {
     ThrowPngError(fileName, input);
   }
-  const TPngLayout layout = PlanPngLayout(SourceOf(facts));
+  const TPngReadPlan layout = PlanPngRead(SourceOf(facts));
   CheckImageSize(facts.Width, facts.Height, layout.Format, fileName);
 
   const bool interlaced = facts.Interlace != PNG_INTERLACE_NONE;
@@ -262,7 +262,7 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
   TRowBands bands(events, image.Width());
   for (int pass = 0; pass < transform.Passes; ++pass) {
     for (int first = 0; first < image.Height(); first += bands.Rows()) {
-      TRowsStep rowsStep{&layout, rows.data(), image.Width(), first,
+      TPngRowsStep rowsStep{&layout, rows.data(), image.Width(), first,
                          std::min(image.Height(), first + bands.Rows()), !interlaced};
       if (!Guarded(reader.Png(), reader.Info(), RowsStep, &rowsStep)) {
         ThrowPngError(fileName, input);

@@ -13,11 +13,11 @@ TNameParts SplitFileName(const std::string& name) {
   TNameParts parts;
   const std::size_t delimiter = name.find_last_of(PathDelimiters());
   const std::size_t fileStart = delimiter == std::string::npos ? 0 : delimiter + 1;
-  parts.directory = name.substr(0, fileStart);
+  parts.Directory = name.substr(0, fileStart);
   const std::string file = name.substr(fileStart);
   const std::size_t dot = file.rfind('.');
-  parts.base = file.substr(0, dot);
-  if (dot != std::string::npos) parts.extension = file.substr(dot);
+  parts.Base = file.substr(0, dot);
+  if (dot != std::string::npos) parts.Extension = file.substr(dot);
   return parts;
 }
 
@@ -33,7 +33,7 @@ TNameSequence::TNameSequence(std::string name)
 void TNameSequence::Advance() {
   ++counter_;
   current_ =
-      parts_.directory + parts_.base + "[" + std::to_string(counter_) + "]" + parts_.extension;
+      parts_.Directory + parts_.Base + "[" + std::to_string(counter_) + "]" + parts_.Extension;
 }
 
 void TNameSequence::SkipTaken() {

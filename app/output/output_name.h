@@ -10,9 +10,9 @@
 namespace korvane {
 
 struct TNameParts {
-  std::string directory;  // up to and including the last delimiter
-  std::string base;       // the file part without its extension
-  std::string extension;  // from the file part's last ".", the dot included
+  std::string Directory;  // up to and including the last delimiter
+  std::string Base;       // the file part without its extension
+  std::string Extension;  // from the file part's last ".", the dot included
 };
 
 TNameParts SplitFileName(const std::string& name);

@@ -103,12 +103,12 @@ class TRawDeflater {
 };
 
 struct TSlice {
-  int firstRow = 0;
-  int endRow = 0;
-  std::vector<uint8_t> bytes;
-  uLong adler = 0;
-  std::size_t inputBytes = 0;
-  std::exception_ptr error;
+  int FirstRow = 0;
+  int EndRow = 0;
+  std::vector<uint8_t> Bytes;
+  uLong Adler = 0;
+  std::size_t InputBytes = 0;
+  std::exception_ptr Error;
 };
 
 // The stream's last 32 KiB before row y, which a slice starting there gets
@@ -125,29 +125,29 @@ std::vector<uint8_t> WindowBefore(const TFilteredRows& rows, int y) {
 
 void CompressSlice(const TFilteredRows& rows, TSlice& slice, bool last) {
   TRawDeflater deflater;
-  if (slice.firstRow > 0) {
-    const std::vector<uint8_t> window = WindowBefore(rows, slice.firstRow);
+  if (slice.FirstRow > 0) {
+    const std::vector<uint8_t> window = WindowBefore(rows, slice.FirstRow);
     deflater.Prime(window.data(), window.size());
   }
   const std::size_t rowSize = rows.RowSize();
   const int batchRows = static_cast<int>(std::max<std::size_t>(1, kBatchBytes / rowSize));
   std::vector<uint8_t> batch(static_cast<std::size_t>(batchRows) * rowSize);
   uLong adler = adler32(0L, Z_NULL, 0);
-  for (int y = slice.firstRow; y < slice.endRow; y += batchRows) {
-    const int n = std::min(batchRows, slice.endRow - y);
+  for (int y = slice.FirstRow; y < slice.EndRow; y += batchRows) {
+    const int n = std::min(batchRows, slice.EndRow - y);
     for (int i = 0; i < n; ++i) rows.Copy(y + i, batch.data() + i * rowSize);
     const std::size_t size = static_cast<std::size_t>(n) * rowSize;
     adler = adler32(adler, batch.data(), static_cast<uInt>(size));
-    deflater.Feed(batch.data(), size, Z_NO_FLUSH, slice.bytes);
-    slice.inputBytes += size;
+    deflater.Feed(batch.data(), size, Z_NO_FLUSH, slice.Bytes);
+    slice.InputBytes += size;
   }
   // A sync flush ends the slice on a byte boundary without marking the
   // stream's final block; only the last slice finishes it.
-  deflater.Feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, slice.bytes);
+  deflater.Feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, slice.Bytes);
   // Slices wait for each other before they are framed; what each holds
   // beyond its bytes would add up over a large image.
-  slice.bytes.shrink_to_fit();
-  slice.adler = adler;
+  slice.Bytes.shrink_to_fit();
+  slice.Adler = adler;
 }
 
 std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes) {
@@ -158,8 +158,8 @@ std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes
   std::vector<TSlice> slices;
   for (int y = 0; y < rows.Rows(); y += rowsPerSlice) {
     TSlice& slice = slices.emplace_back();
-    slice.firstRow = y;
-    slice.endRow = y + std::min(rowsPerSlice, rows.Rows() - y);
+    slice.FirstRow = y;
+    slice.EndRow = y + std::min(rowsPerSlice, rows.Rows() - y);
   }
   if (slices.empty()) slices.emplace_back();
   return slices;
@@ -177,7 +177,7 @@ void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices, unsigne
     try {
       CompressSlice(rows, slices[i], i + 1 == slices.size());
     } catch (...) {
-      slices[i].error = std::current_exception();
+      slices[i].Error = std::current_exception();
     }
   };
   auto work = [&]() noexcept {
@@ -204,7 +204,7 @@ void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices, unsigne
     workAndYield();
   }
   for (const TSlice& slice : slices) {
-    if (slice.error) std::rethrow_exception(slice.error);
+    if (slice.Error) std::rethrow_exception(slice.Error);
   }
 }
 
@@ -228,14 +228,14 @@ std::vector<uint8_t> BigEndian32(uLong value) {
 
 std::size_t TZlibStream::Size() const {
   std::size_t size = 0;
-  for (const auto& piece : pieces) size += piece.size();
+  for (const auto& piece : Pieces) size += piece.size();
   return size;
 }
 
 std::vector<uint8_t> TZlibStream::Joined() const {
   std::vector<uint8_t> joined;
   joined.reserve(Size());
-  for (const auto& piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
+  for (const auto& piece : Pieces) joined.insert(joined.end(), piece.begin(), piece.end());
   return joined;
 }
 
@@ -245,18 +245,18 @@ std::size_t PngRowBytes(const TBitmap& image) {
 
 TZlibStream DeflateFilteredRows(const TBitmap& image, const TDeflateOptions& options) {
   const TFilteredRows rows(image);
-  std::vector<TSlice> slices = PlanSlices(rows, options.sliceBytes);
-  CompressAll(rows, slices, ThreadCount(options.threads), options.events);
+  std::vector<TSlice> slices = PlanSlices(rows, options.SliceBytes);
+  CompressAll(rows, slices, ThreadCount(options.Threads), options.Events);
 
   TZlibStream stream;
-  stream.pieces.reserve(slices.size() + 2);
-  stream.pieces.push_back(ZlibHeader());
+  stream.Pieces.reserve(slices.size() + 2);
+  stream.Pieces.push_back(ZlibHeader());
   uLong adler = adler32(0L, Z_NULL, 0);
   for (TSlice& slice : slices) {
-    adler = adler32_combine(adler, slice.adler, static_cast<z_off_t>(slice.inputBytes));
-    stream.pieces.push_back(std::move(slice.bytes));
+    adler = adler32_combine(adler, slice.Adler, static_cast<z_off_t>(slice.InputBytes));
+    stream.Pieces.push_back(std::move(slice.Bytes));
   }
-  stream.pieces.push_back(BigEndian32(adler));
+  stream.Pieces.push_back(BigEndian32(adler));
   return stream;
 }
 

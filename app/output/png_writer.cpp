@@ -26,30 +26,30 @@ constexpr std::size_t kMaxIdatBytes = 65535;
 constexpr std::size_t kChunkOverhead = 12;  // length, type and CRC
 
 // What FrameChunks writes, as plain data.
-struct TPngLayout {
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  int bitDepth = 0;
-  png_color palette[256] = {};
-  int paletteSize = 0;
-  png_byte alpha[256] = {};
-  int alphaCount = 0;
-  const TZlibStream* data = nullptr;
+struct TPngChunks {
+  png_uint_32 Width = 0;
+  png_uint_32 Height = 0;
+  int BitDepth = 0;
+  png_color Palette[256] = {};
+  int PaletteSize = 0;
+  png_byte Alpha[256] = {};
+  int AlphaCount = 0;
+  const TZlibStream* Data = nullptr;
 };
 
 struct TPngSink {
-  std::vector<uint8_t> bytes;
-  bool outOfMemory = false;
-  char error[256] = {};
-  char warning[256] = {};
+  std::vector<uint8_t> Bytes;
+  bool OutOfMemory = false;
+  char Error[256] = {};
+  char Warning[256] = {};
 };
 
 bool Append(TPngSink& sink, const uint8_t* data, std::size_t size) noexcept {
   try {
-    sink.bytes.insert(sink.bytes.end(), data, data + size);
+    sink.Bytes.insert(sink.Bytes.end(), data, data + size);
     return true;
   } catch (...) {
-    sink.outOfMemory = true;
+    sink.OutOfMemory = true;
     return false;
   }
 }
@@ -70,7 +70,7 @@ void WriteToSink(png_structp png, png_bytep data, size_t size) {
 void FlushSink(png_structp) {}
 
 [[noreturn]] void RaiseError(png_structp png, png_const_charp message) {
-  CopyMessage(static_cast<TPngSink*>(png_get_error_ptr(png))->error, message);
+  CopyMessage(static_cast<TPngSink*>(png_get_error_ptr(png))->Error, message);
   png_longjmp(png, 1);
 }
 
@@ -78,7 +78,7 @@ void FlushSink(png_structp) {}
 // so it fails the encoding once libpng returns.
 void KeepWarning(png_structp png, png_const_charp message) {
   auto* sink = static_cast<TPngSink*>(png_get_error_ptr(png));
-  if (sink->warning[0] == '\0') CopyMessage(sink->warning, message);
+  if (sink->Warning[0] == '\0') CopyMessage(sink->Warning, message);
 }
 
 }  // extern "C"
@@ -120,7 +120,7 @@ void WriteIdatChunks(png_structp png, const TZlibStream& data) {
     remaining -= chunkLeft;
     png_write_chunk_start(png, kIdat, static_cast<png_uint_32>(chunkLeft));
     while (chunkLeft > 0) {
-      const std::vector<uint8_t>& bytes = data.pieces[piece];
+      const std::vector<uint8_t>& bytes = data.Pieces[piece];
       const std::size_t take = std::min(chunkLeft, bytes.size() - offset);
       png_write_chunk_data(png, bytes.data() + offset, take);
       chunkLeft -= take;
@@ -134,14 +134,14 @@ void WriteIdatChunks(png_structp png, const TZlibStream& data) {
   }
 }
 
-bool FrameChunks(png_structp png, png_infop info, const TPngLayout& layout) {
+bool FrameChunks(png_structp png, png_infop info, const TPngChunks& chunks) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, chunks.Width, chunks.Height, chunks.BitDepth, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, layout.palette, layout.paletteSize);
-  if (layout.alphaCount > 0) png_set_tRNS(png, info, layout.alpha, layout.alphaCount, nullptr);
+  png_set_PLTE(png, info, chunks.Palette, chunks.PaletteSize);
+  if (chunks.AlphaCount > 0) png_set_tRNS(png, info, chunks.Alpha, chunks.AlphaCount, nullptr);
   png_write_info(png, info);
-  WriteIdatChunks(png, *layout.data);
+  WriteIdatChunks(png, *chunks.Data);
   png_write_chunk(png, kIend, nullptr, 0);
   return true;
 }
@@ -158,33 +158,33 @@ void CheckEncodable(const TBitmap& image) {
 }
 
 // The table in order, cut at or padded with black to 2^depth entries.
-void FillPalette(const TBitmap& image, TPngLayout& layout) {
+void FillPalette(const TBitmap& image, TPngChunks& chunks) {
   const auto& table = image.ColorTable();
-  layout.paletteSize = 1 << layout.bitDepth;
-  const std::size_t used = std::min(table.size(), static_cast<std::size_t>(layout.paletteSize));
+  chunks.PaletteSize = 1 << chunks.BitDepth;
+  const std::size_t used = std::min(table.size(), static_cast<std::size_t>(chunks.PaletteSize));
   for (std::size_t i = 0; i < used; ++i) {
-    layout.palette[i] = png_color{table[i].Red, table[i].Green, table[i].Blue};
+    chunks.Palette[i] = png_color{table[i].Red, table[i].Green, table[i].Blue};
   }
 }
 
 // Opaque entries up to the first one of the transparent color, which is
 // fully transparent and ends the list. A mark whose color the written table
 // does not hold makes nothing transparent and gets no chunk.
-void FillTransparency(const TBitmap& image, TPngLayout& layout) {
+void FillTransparency(const TBitmap& image, TPngChunks& chunks) {
   if (!image.Transparent()) return;
   const auto index = FirstEntryOfColor(
-      image.ColorTable(), static_cast<std::size_t>(layout.paletteSize), image.TransparentColor());
+      image.ColorTable(), static_cast<std::size_t>(chunks.PaletteSize), image.TransparentColor());
   if (!index) return;
-  layout.alphaCount = static_cast<int>(*index) + 1;
-  std::fill(layout.alpha, layout.alpha + *index, png_byte{255});
-  layout.alpha[*index] = 0;
+  chunks.AlphaCount = static_cast<int>(*index) + 1;
+  std::fill(chunks.Alpha, chunks.Alpha + *index, png_byte{255});
+  chunks.Alpha[*index] = 0;
 }
 
-std::size_t FileSize(const TPngLayout& layout) {
-  const std::size_t idat = layout.data->Size();
+std::size_t FileSize(const TPngChunks& chunks) {
+  const std::size_t idat = chunks.Data->Size();
   const std::size_t idatChunks = (idat + kMaxIdatBytes - 1) / kMaxIdatBytes;
-  std::size_t size = 8 + (kChunkOverhead + 13) + (kChunkOverhead + 3 * layout.paletteSize);
-  if (layout.alphaCount > 0) size += kChunkOverhead + static_cast<std::size_t>(layout.alphaCount);
+  std::size_t size = 8 + (kChunkOverhead + 13) + (kChunkOverhead + 3 * chunks.PaletteSize);
+  if (chunks.AlphaCount > 0) size += kChunkOverhead + static_cast<std::size_t>(chunks.AlphaCount);
   return size + idat + idatChunks * kChunkOverhead + kChunkOverhead;
 }
 
@@ -194,25 +194,25 @@ std::vector<uint8_t> EncodePng(const TBitmap& image, const TDeflateOptions& opti
   CheckEncodable(image);
   const TZlibStream data = DeflateFilteredRows(image, options);
 
-  TPngLayout layout;
-  layout.width = static_cast<png_uint_32>(image.Width());
-  layout.height = static_cast<png_uint_32>(image.Height());
-  layout.bitDepth = BitsPerPixel(image.PixelFormat());
-  FillPalette(image, layout);
-  FillTransparency(image, layout);
-  layout.data = &data;
+  TPngChunks chunks;
+  chunks.Width = static_cast<png_uint_32>(image.Width());
+  chunks.Height = static_cast<png_uint_32>(image.Height());
+  chunks.BitDepth = BitsPerPixel(image.PixelFormat());
+  FillPalette(image, chunks);
+  FillTransparency(image, chunks);
+  chunks.Data = &data;
 
   TPngSink sink;
-  sink.bytes.reserve(FileSize(layout));
+  sink.Bytes.reserve(FileSize(chunks));
   TPngWriteStruct writer(sink);
-  if (!FrameChunks(writer.Png(), writer.Info(), layout)) {
-    if (sink.outOfMemory) throw std::bad_alloc();
-    throw TEncodeError(std::string("libpng failed to write the file: ") + sink.error);
+  if (!FrameChunks(writer.Png(), writer.Info(), chunks)) {
+    if (sink.OutOfMemory) throw std::bad_alloc();
+    throw TEncodeError(std::string("libpng failed to write the file: ") + sink.Error);
   }
-  if (sink.warning[0] != '\0') {
-    throw TEncodeError(std::string("libpng changed the file's layout: ") + sink.warning);
+  if (sink.Warning[0] != '\0') {
+    throw TEncodeError(std::string("libpng changed the file's layout: ") + sink.Warning);
   }
-  return std::move(sink.bytes);
+  return std::move(sink.Bytes);
 }
 
 }  // namespace korvane

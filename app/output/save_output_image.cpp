@@ -41,7 +41,7 @@ void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConvers
   std::vector<uint8_t> bytes;
   try {
     TDeflateOptions options;
-    options.events = &host;
+    options.Events = &host;
     bytes = gif ? EncodeGif(image, &host) : EncodePng(image, options);
   } catch (const TEncodeError& error) {
     throw TEncodeError(names.Current() + ": " + error.what());

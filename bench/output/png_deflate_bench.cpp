@@ -133,7 +133,7 @@ int Run(int width, int height) {
               std::thread::hardware_concurrency(), kRuns);
 
   const TDeflateOptions oneStream{std::size_t{1} << 40, 1};
-  const TDeflateOptions slicedOneCore{TDeflateOptions{}.sliceBytes, 1};
+  const TDeflateOptions slicedOneCore{TDeflateOptions{}.SliceBytes, 1};
   const TDeflateOptions slicedAllCores{};
   TZlibStream single, sliced;
   const TTiming singleTime = Median([&] { single = DeflateFilteredRows(image, oneStream); });

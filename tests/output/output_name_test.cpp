@@ -21,9 +21,9 @@ class NameSplit : public testing::TestWithParam<TSplitCase> {};
 TEST_P(NameSplit, Parts) {
   const TSplitCase& c = GetParam();
   const TNameParts parts = SplitFileName(c.name);
-  EXPECT_EQ(parts.directory, c.directory);
-  EXPECT_EQ(parts.base, c.base);
-  EXPECT_EQ(parts.extension, c.extension);
+  EXPECT_EQ(parts.Directory, c.directory);
+  EXPECT_EQ(parts.Base, c.base);
+  EXPECT_EQ(parts.Extension, c.extension);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,10 +40,10 @@ TEST(WriterEventsTest, PngGivesEventsPerSliceOfTheCallingThread) {
   const TBitmap image = TallImage();
   TCountingHost host;
   TDeflateOptions options;
-  options.threads = 1;
-  options.events = &host;
+  options.Threads = 1;
+  options.Events = &host;
   const std::vector<uint8_t> withEvents = EncodePng(image, options);
-  const int slices = int(int64_t{kWidth + 1} * kHeight / TDeflateOptions{}.sliceBytes);
+  const int slices = int(int64_t{kWidth + 1} * kHeight / TDeflateOptions{}.SliceBytes);
   EXPECT_GE(host.Calls, slices);
   EXPECT_EQ(withEvents, EncodePng(image));
 }

@@ -27,12 +27,12 @@ TEST(WindowsNames, ExtensionChangeStopsAtBackslashAndDriveColon) {
 
 TEST(WindowsNames, NamePartsSplitAtTheLastBackslashOrColon) {
   const TNameParts parts = SplitFileName("C:\\pics.old\\photo.tar.png");
-  EXPECT_EQ(parts.directory, "C:\\pics.old\\");
-  EXPECT_EQ(parts.base, "photo.tar");
-  EXPECT_EQ(parts.extension, ".png");
+  EXPECT_EQ(parts.Directory, "C:\\pics.old\\");
+  EXPECT_EQ(parts.Base, "photo.tar");
+  EXPECT_EQ(parts.Extension, ".png");
   const TNameParts drive = SplitFileName("C:photo.png");
-  EXPECT_EQ(drive.directory, "C:");
-  EXPECT_EQ(drive.base, "photo");
+  EXPECT_EQ(drive.Directory, "C:");
+  EXPECT_EQ(drive.Base, "photo");
 }
 
 TEST(WindowsNames, CounterGoesBeforeTheExtensionOfTheFilePart) {

@@ -24,7 +24,7 @@ namespace korvane {
 // The stream in the pieces it was made in (header, slices, checksum);
 // joining them would only cost a copy, the chunk framing reads them in turn.
 struct TZlibStream {
-  std::vector<std::vector<uint8_t>> pieces;
+  std::vector<std::vector<uint8_t>> Pieces;
 
   std::size_t Size() const;
   std::vector<uint8_t> Joined() const;
@@ -33,12 +33,12 @@ struct TZlibStream {
 struct TDeflateOptions {
   // Uncompressed bytes a slice takes at least (whole rows); an image with
   // fewer is compressed as one slice on the calling thread.
-  std::size_t sliceBytes = std::size_t{1} << 20;
+  std::size_t SliceBytes = std::size_t{1} << 20;
   // 0: one per core.
-  unsigned threads = 0;
+  unsigned Threads = 0;
   // Gets its pending events after each slice the calling thread compresses;
   // null when nobody waits for events.
-  TReductionHost* events = nullptr;
+  TReductionHost* Events = nullptr;
 };
 
 // Bytes of one packed row of an indexed image, as PNG stores it.
