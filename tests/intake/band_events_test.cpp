@@ -25,14 +25,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 2048;
 constexpr int kBands = static_cast<int>(int64_t{kWidth} * kHeight / TRowBands::kBandPixels);
 
-class TCountingHost : public TReductionHost {
- public:
-  void Log(const std::string&) override {}
-  bool KMeansEnabled() override { return false; }
-  void ProcessMessages() override { ++Calls; }
-  int Calls = 0;
-};
-
 uint8_t Shade(int x, int y) { return static_cast<uint8_t>((x * 7 + y * 3) & 0xFF); }
 
 std::vector<uint8_t> GrayPng() {
@@ -129,13 +121,13 @@ using TReader = TBitmap (*)(std::span<const uint8_t>, const std::string&, TReduc
 
 // Decodes with and without a host; returns how often the host was asked.
 int EventsWhileDecoding(TReader read, const std::vector<uint8_t>& file) {
-  TCountingHost host;
+  TRecordingHost host;
   const TBitmap withEvents = read(file, "tall", &host);
   const TBitmap without = read(file, "tall", nullptr);
   EXPECT_EQ(withEvents.Width(), kWidth);
   EXPECT_EQ(withEvents.Height(), kHeight);
   EXPECT_EQ(MaxChannelDifference(AsThirtyTwoBit(withEvents), AsThirtyTwoBit(without)), 0);
-  return host.Calls;
+  return host.ProcessMessagesCalls;
 }
 
 TEST(DecoderEventsTest, PngGivesEventsPerBandOfRows) {

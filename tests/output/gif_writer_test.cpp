@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "file_walkers.h"
-#include "output_test_support.h"
+#include "image_file_walker.h"
+#include "indexed_images.h"
 #include "qt_decode.h"
 
 namespace korvane::test {
@@ -46,27 +46,27 @@ TEST_P(GifLayout, HeaderDescriptorsTableAndPixels) {
 
   const std::vector<uint8_t> bytes = EncodeGif(image);
   const TGifFile gif = WalkGif(bytes);
-  EXPECT_EQ(gif.version, "87a");
-  EXPECT_EQ(gif.width, unsigned(c.width));
-  EXPECT_EQ(gif.height, unsigned(c.height));
-  EXPECT_EQ(gif.packed, 0x77);
-  EXPECT_EQ(gif.background, 0);
-  EXPECT_EQ(gif.aspect, 0);
-  EXPECT_EQ(gif.blockOrder, std::vector<uint8_t>{0x2C});
-  EXPECT_TRUE(gif.trailerAtEnd);
-  ASSERT_TRUE(gif.image);
-  const TGifImage& desc = *gif.image;
-  EXPECT_EQ(desc.left, 0u);
-  EXPECT_EQ(desc.top, 0u);
-  EXPECT_EQ(desc.width, unsigned(c.width));
-  EXPECT_EQ(desc.height, unsigned(c.height));
+  EXPECT_EQ(gif.Version, "87a");
+  EXPECT_EQ(gif.Width, unsigned(c.width));
+  EXPECT_EQ(gif.Height, unsigned(c.height));
+  EXPECT_EQ(gif.Packed, 0x77);
+  EXPECT_EQ(gif.Background, 0);
+  EXPECT_EQ(gif.Aspect, 0);
+  EXPECT_EQ(gif.BlockOrder, std::vector<uint8_t>{0x2C});
+  EXPECT_TRUE(gif.TrailerAtEnd);
+  ASSERT_TRUE(gif.Image);
+  const TGifImage& desc = *gif.Image;
+  EXPECT_EQ(desc.Left, 0u);
+  EXPECT_EQ(desc.Top, 0u);
+  EXPECT_EQ(desc.Width, unsigned(c.width));
+  EXPECT_EQ(desc.Height, unsigned(c.height));
   // Local table, not interlaced, not sorted, size field b - 1.
-  EXPECT_EQ(desc.packed, 0x80 | (c.tableBits - 1));
-  EXPECT_EQ(desc.minCodeSize, c.minCodeSize);
-  ASSERT_EQ(desc.table.size(), std::size_t{1} << c.tableBits);
-  for (std::size_t i = 0; i < desc.table.size(); ++i) {
+  EXPECT_EQ(desc.Packed, 0x80 | (c.tableBits - 1));
+  EXPECT_EQ(desc.MinCodeSize, c.minCodeSize);
+  ASSERT_EQ(desc.Table.size(), std::size_t{1} << c.tableBits);
+  for (std::size_t i = 0; i < desc.Table.size(); ++i) {
     const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
-    EXPECT_EQ(desc.table[i], (std::array<uint8_t, 3>{expected.Red, expected.Green, expected.Blue}))
+    EXPECT_EQ(desc.Table[i], ColorOf(expected))
         << "entry " << i;
   }
 
@@ -145,13 +145,13 @@ TBitmap MarkedImage(TRGBQuad mark) {
 TEST(GifTransparency, ControlExtensionNamesTheLastEntryOfTheColor) {
   const std::vector<uint8_t> bytes = EncodeGif(MarkedImage(Rgb(10, 20, 30)));
   const TGifFile gif = WalkGif(bytes);
-  EXPECT_EQ(gif.version, "89a");
-  EXPECT_EQ(gif.blockOrder, (std::vector<uint8_t>{0xF9, 0x2C}));
-  ASSERT_TRUE(gif.control);
+  EXPECT_EQ(gif.Version, "89a");
+  EXPECT_EQ(gif.BlockOrder, (std::vector<uint8_t>{0xF9, 0x2C}));
+  ASSERT_TRUE(gif.Control);
   // Transparent flag only: no disposal method, no user input.
-  EXPECT_EQ(gif.control->packed, 0x01);
-  EXPECT_EQ(gif.control->delay, 0u);
-  EXPECT_EQ(gif.control->transparentIndex, 6u);
+  EXPECT_EQ(gif.Control->Packed, 0x01);
+  EXPECT_EQ(gif.Control->Delay, 0u);
+  EXPECT_EQ(gif.Control->TransparentIndex, 6u);
 
   const TQtImage decoded = DecodeWithQt(bytes, "GIF");
   ASSERT_TRUE(decoded.loaded);
@@ -166,15 +166,15 @@ TEST(GifTransparency, FourthByteOfTheMarkIsNoPartOfTheColor) {
   TRGBQuad mark = Rgb(10, 20, 30);
   mark.Reserved = 0xFF;
   const TGifFile gif = WalkGif(EncodeGif(MarkedImage(mark)));
-  ASSERT_TRUE(gif.control);
-  EXPECT_EQ(gif.control->transparentIndex, 6u);
+  ASSERT_TRUE(gif.Control);
+  EXPECT_EQ(gif.Control->TransparentIndex, 6u);
 }
 
 TEST(GifTransparency, MarkOutsideTheTableWritesNoExtension) {
   const TGifFile gif = WalkGif(EncodeGif(MarkedImage(Rgb(10, 20, 31))));
-  EXPECT_EQ(gif.version, "87a");
-  EXPECT_FALSE(gif.control);
-  EXPECT_EQ(gif.blockOrder, std::vector<uint8_t>{0x2C});
+  EXPECT_EQ(gif.Version, "87a");
+  EXPECT_FALSE(gif.Control);
+  EXPECT_EQ(gif.BlockOrder, std::vector<uint8_t>{0x2C});
 }
 
 TEST(GifEmptyImage, IsHeaderZeroScreenAndTrailer) {

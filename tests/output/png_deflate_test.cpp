@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "file_walkers.h"
-#include "output_test_support.h"
+#include "indexed_images.h"
+#include "zlib_streams.h"
 
 namespace korvane::test {
 namespace {

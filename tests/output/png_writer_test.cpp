@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "file_walkers.h"
-#include "output_test_support.h"
+#include "image_file_walker.h"
+#include "indexed_images.h"
 #include "qt_decode.h"
+#include "zlib_streams.h"
 
 namespace korvane::test {
 namespace {
@@ -56,25 +57,25 @@ TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
   EXPECT_EQ(types[1], "PLTE");
   for (std::size_t i = 2; i + 1 < types.size(); ++i) EXPECT_EQ(types[i], "IDAT") << i;
   EXPECT_EQ(types.back(), "IEND");
-  EXPECT_TRUE(png.chunks.back().data.empty());
-  for (const auto& chunk : png.chunks) EXPECT_TRUE(chunk.crcMatches) << chunk.type;
-  for (std::size_t i = 2; i + 1 < png.chunks.size(); ++i) {
-    EXPECT_LE(png.chunks[i].data.size(), 65535u);
+  EXPECT_TRUE(png.Chunks.back().Data.empty());
+  for (const auto& chunk : png.Chunks) EXPECT_TRUE(chunk.CrcMatches) << chunk.Type;
+  for (std::size_t i = 2; i + 1 < png.Chunks.size(); ++i) {
+    EXPECT_LE(png.Chunks[i].Data.size(), 65535u);
     // Only the last IDAT chunk is short.
-    if (i + 2 < png.chunks.size()) {
-      EXPECT_EQ(png.chunks[i].data.size(), 65535u);
+    if (i + 2 < png.Chunks.size()) {
+      EXPECT_EQ(png.Chunks[i].Data.size(), 65535u);
     }
   }
 
-  EXPECT_EQ(png.width, unsigned(c.width));
-  EXPECT_EQ(png.height, unsigned(c.height));
-  EXPECT_EQ(png.bitDepth, unsigned(depth));
-  EXPECT_EQ(png.colorType, 3u);
-  EXPECT_EQ(png.compression, 0u);
-  EXPECT_EQ(png.filter, 0u);
-  EXPECT_EQ(png.interlace, 0u);
+  EXPECT_EQ(png.Width, unsigned(c.width));
+  EXPECT_EQ(png.Height, unsigned(c.height));
+  EXPECT_EQ(png.BitDepth, unsigned(depth));
+  EXPECT_EQ(png.ColorType, 3u);
+  EXPECT_EQ(png.Compression, 0u);
+  EXPECT_EQ(png.Filter, 0u);
+  EXPECT_EQ(png.Interlace, 0u);
 
-  const auto& plte = png.Find("PLTE")->data;
+  const auto& plte = png.Find("PLTE")->Data;
   ASSERT_EQ(plte.size(), 3 * entries);
   for (std::size_t i = 0; i < entries; ++i) {
     const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
@@ -152,7 +153,7 @@ TEST(PngTransparency, TrnsEndsAtTheFirstEntryOfTheColor) {
       EncodePng(MarkedImage(TPixelFormat::pf8bit, 8, 2, 6, Rgb(10, 20, 30)));
   const TPngFile png = WalkPng(bytes);
   EXPECT_EQ(png.Types()[2], "tRNS");
-  EXPECT_EQ(png.Find("tRNS")->data, (std::vector<uint8_t>{255, 255, 0}));
+  EXPECT_EQ(png.Find("tRNS")->Data, (std::vector<uint8_t>{255, 255, 0}));
 
   const TQtImage decoded = DecodeWithQt(bytes, "PNG");
   ASSERT_TRUE(decoded.loaded);

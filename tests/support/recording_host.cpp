@@ -21,6 +21,7 @@ TBitmap TRecordingHost::ReadClipboardBitmap() {
 }
 
 void TRecordingHost::ProcessMessages() {
+  ++ProcessMessagesCalls;
   if (OnProcessMessages) OnProcessMessages(*this);
 }
 

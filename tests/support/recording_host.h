@@ -24,6 +24,7 @@ class TRecordingHost : public TConversionHost {
   std::set<TSettingItem> Checked{TSettingItem::Colors256, TSettingItem::Sierra,
                                  TSettingItem::KMeans, TSettingItem::Gif};
   std::function<void(TRecordingHost&)> OnProcessMessages;
+  int ProcessMessagesCalls = 0;
   // No image: reading the clipboard fails as an empty clipboard does.
   std::optional<TBitmap> Clipboard;
   int ClipboardReads = 0;
