@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NColorReduction.h"
+#include "bitmap_index.h"
 #include "errors.h"
 #include "flow_fixtures.h"
 #include "load_input_image.h"
@@ -113,7 +114,7 @@ TEST_F(ConvertImageTest, GrayscaleAlsoConvertsAnIndexedInput) {
   ASSERT_EQ(png.BitDepth, 8);
   for (int y = 0; y < original.Height(); y += 7) {
     for (int x = 0; x < original.Width(); x += 5) {
-      const TRGBQuad c = original.ColorTable().at(test::IndexOf(original, x, y));
+      const TRGBQuad c = original.ColorTable().at(test::IndexAt(original, x, y));
       EXPECT_EQ(png.IndexAt(x, y), (c.Blue * 7471u + c.Green * 38469u + c.Red * 19595u) >> 16);
     }
   }
@@ -160,7 +161,7 @@ TEST_P(IndexedInputTest, PassesThroughUnreduced) {
   }
   for (int y = 0; y < original.Height(); ++y) {
     for (int x = 0; x < original.Width(); ++x) {
-      ASSERT_EQ(png.IndexAt(x, y), test::IndexOf(original, x, y)) << x << "," << y;
+      ASSERT_EQ(png.IndexAt(x, y), test::IndexAt(original, x, y)) << x << "," << y;
     }
   }
 }
@@ -214,7 +215,7 @@ TEST_P(ReducedInputTest, WritesTheEnginesResult) {
   }
   for (int y = 0; y < expected.Height(); ++y) {
     for (int x = 0; x < expected.Width(); ++x) {
-      ASSERT_EQ(png.IndexAt(x, y), test::IndexOf(expected, x, y)) << x << "," << y;
+      ASSERT_EQ(png.IndexAt(x, y), test::IndexAt(expected, x, y)) << x << "," << y;
     }
     if (c.ExpectedBits == 4) {
       EXPECT_EQ(png.Rows[y].back() & 0x0F, 0) << "row " << y;

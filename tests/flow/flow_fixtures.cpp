@@ -52,13 +52,4 @@ void WriteGradientBmp(const std::string& fileName) {
   });
 }
 
-unsigned IndexOf(const TBitmap& bitmap, int x, int y) {
-  const uint8_t* row = bitmap.ScanLine(y);
-  switch (bitmap.PixelFormat()) {
-    case TPixelFormat::pf1bit: return (row[x / 8] >> (7 - x % 8)) & 1u;
-    case TPixelFormat::pf4bit: return x % 2 ? row[x / 2] & 0x0Fu : row[x / 2] >> 4;
-    default: return row[x];
-  }
-}
-
 }  // namespace korvane::test

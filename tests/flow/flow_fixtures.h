@@ -26,7 +26,4 @@ void WriteFourColorBmp(const std::string& fileName);
 // count each change the result.
 void WriteGradientBmp(const std::string& fileName);
 
-// The palette index of pixel (x, y) of an indexed image.
-unsigned IndexOf(const TBitmap& bitmap, int x, int y);
-
 }  // namespace korvane::test

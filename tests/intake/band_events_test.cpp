@@ -8,11 +8,13 @@
 
 #include <vector>
 
+#include "bmp_file_builder.h"
 #include "bmp_reader.h"
-#include "intake_test_support.h"
 #include "jpeg_reader.h"
+#include "pixel_compare.h"
+#include "png_file_builder.h"
 #include "png_reader.h"
-#include "png_test_files.h"
+#include "recording_host.h"
 #include "row_bands.h"
 
 namespace korvane {

@@ -9,11 +9,14 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "bitmap_index.h"
 #include "errors.h"
 #include "image_limits.h"
-#include "intake_test_support.h"
 #include "jpeg_reader.h"
+#include "pixel_compare.h"
 #include "png_reader.h"
+#include "test_data_files.h"
+#include "test_data_path.h"
 
 namespace korvane::test {
 namespace {

@@ -8,13 +8,15 @@
 
 #include <vector>
 
+#include "bitmap_index.h"
+#include "bmp_file_builder.h"
 #include "bmp_reader.h"
 #include "errors.h"
 #include "image_limits.h"
-#include "intake_test_support.h"
 #include "jpeg_reader.h"
+#include "pixel_compare.h"
+#include "png_file_builder.h"
 #include "png_reader.h"
-#include "png_test_files.h"
 
 namespace korvane::test {
 namespace {
