@@ -27,7 +27,7 @@ TMapped Map(TRoutine routine, int width, int height, const std::vector<uint32_t>
   TMapped out;
   out.search = std::make_unique<TSearchState>();
   ClearColorCache(*out.search);
-  test::TRecordingHost host;
+  test::TScriptedClockHost host;
   switch (routine) {
     case TRoutine::Plain: MapPlain(source, destination, palette, *out.search, host); break;
     case TRoutine::FloydSteinberg:
@@ -36,7 +36,7 @@ TMapped Map(TRoutine routine, int width, int height, const std::vector<uint32_t>
     case TRoutine::Sierra: MapSierra(source, destination, palette, *out.search, host); break;
   }
   out.indices = test::IndicesOf(destination);
-  out.processed = host.processed;
+  out.processed = host.ProcessMessagesCalls;
   return out;
 }
 
