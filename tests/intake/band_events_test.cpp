@@ -3,13 +3,12 @@
 // same whether or not anyone asks for events.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
+#include <array>
 #include <vector>
 
 #include "bmp_file_builder.h"
 #include "bmp_reader.h"
+#include "jpeg_file_builder.h"
 #include "jpeg_reader.h"
 #include "pixel_compare.h"
 #include "png_file_builder.h"
@@ -87,36 +86,12 @@ std::vector<uint8_t> RunLengthBmp() {
 
 // A color JPEG made with libjpeg's defaults, baseline or progressive.
 std::vector<uint8_t> ColorJpeg(bool progressive) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(3 * kWidth);
-  JSAMPROW rows[1] = {row.data()};
-  while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
-    for (int x = 0; x < kWidth; ++x) {
-      row[3 * x] = Shade(x, y);
-      row[3 * x + 1] = Shade(y, x);
-      row[3 * x + 2] = 128;
-    }
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> file(buffer, buffer + size);
-  std::free(buffer);
-  return file;
+  TJpegSpec spec;
+  spec.Width = kWidth;
+  spec.Height = kHeight;
+  spec.Progressive = progressive;
+  spec.Color = [](int x, int y) { return std::array<uint8_t, 3>{Shade(x, y), Shade(y, x), 128}; };
+  return MakeJpeg(spec);
 }
 
 using TReader = TBitmap (*)(std::span<const uint8_t>, const std::string&, TReductionHost*);
