@@ -27,6 +27,15 @@ void WhileConverting(TMainForm& form, std::function<void()> action) {
   QMetaObject::invokeMethod(&form, std::move(action), Qt::QueuedConnection);
 }
 
+// Drags `inner` onto the window while the conversion already dropped runs,
+// and lets everything queued finish; `taken` says whether the window took it.
+void DropWhileConverting(TMainForm& form, const QString& inner, bool& taken) {
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(inner)});
+  WhileConverting(form, [&] { taken = SendDrag(form, drop).dropAccepted; });
+  RunQueuedCalls();
+}
+
 }  // namespace
 
 class TBusyWindowTests : public QObject {
@@ -38,13 +47,10 @@ class TBusyWindowTests : public QObject {
     const QString outer = CopyInto(dir, kRgbBmp);
     const QString inner = CopyInto(dir, kColorJpeg);
     TMainForm form;
-    QMimeData innerDrop;
-    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
     bool innerTaken = false;
 
     QVERIFY(DropFiles(form, {outer}));
-    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
-    RunQueuedCalls();
+    DropWhileConverting(form, inner, innerTaken);
 
     QVERIFY(innerTaken);
     const QStringList lines = LogLines(form);
@@ -77,13 +83,10 @@ class TBusyWindowTests : public QObject {
     QVERIFY(tall.save(outer, "PNG"));
     const QString inner = CopyInto(dir, kColorJpeg);
     TMainForm form;
-    QMimeData innerDrop;
-    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
     bool innerTaken = false;
 
     QVERIFY(DropFiles(form, {outer}));
-    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
-    RunQueuedCalls();
+    DropWhileConverting(form, inner, innerTaken);
 
     QVERIFY(innerTaken);
     const QStringList lines = LogLines(form);
