@@ -14,20 +14,20 @@ namespace korvane::test {
 namespace {
 
 struct TSplitCase {
-  const char* name;
-  const char* directory;
-  const char* base;
-  const char* extension;
+  const char* Name;
+  const char* Directory;
+  const char* Base;
+  const char* Extension;
 };
 
 class NameSplit : public testing::TestWithParam<TSplitCase> {};
 
 TEST_P(NameSplit, Parts) {
   const TSplitCase& c = GetParam();
-  const TNameParts parts = SplitFileName(c.name);
-  EXPECT_EQ(parts.directory, c.directory);
-  EXPECT_EQ(parts.base, c.base);
-  EXPECT_EQ(parts.extension, c.extension);
+  const TNameParts parts = SplitFileName(c.Name);
+  EXPECT_EQ(parts.directory, c.Directory);
+  EXPECT_EQ(parts.base, c.Base);
+  EXPECT_EQ(parts.extension, c.Extension);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,15 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TSplitCase{"C:\\pics\\photo.jpg", "", "C:\\pics\\photo", ".jpg"}));
 
 struct TExtCase {
-  const char* name;
-  const char* extension;
-  const char* changed;
+  const char* Name;
+  const char* Extension;
+  const char* Changed;
 };
 
 class ExtensionChange : public testing::TestWithParam<TExtCase> {};
 
 TEST_P(ExtensionChange, Result) {
-  EXPECT_EQ(ChangeFileExt(GetParam().name, GetParam().extension), GetParam().changed);
+  EXPECT_EQ(ChangeFileExt(GetParam().Name, GetParam().Extension), GetParam().Changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ExtensionChange,
