@@ -32,7 +32,7 @@ void WhileConverting(TMainForm& form, std::function<void()> action) {
 void DropWhileConverting(TMainForm& form, const QString& inner, bool& taken) {
   QMimeData drop;
   drop.setUrls({QUrl::fromLocalFile(inner)});
-  WhileConverting(form, [&] { taken = SendDrag(form, drop).dropAccepted; });
+  WhileConverting(form, [&] { taken = SendDrag(form, drop).DropAccepted; });
   RunQueuedCalls();
 }
 
