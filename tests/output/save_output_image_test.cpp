@@ -74,7 +74,7 @@ TEST_F(SaveOutput, InputWithoutExtension) {
 TEST_F(SaveOutput, DotInTheDirectoryIsNoExtension) {
   std::filesystem::create_directory(dir_.File("pics.old"));
   // With the system's own separator: a backslash on Windows.
-  const std::string input = dir_.File("pics.old/photo");
+  const std::string input = (std::filesystem::path(dir_.File("pics.old")) / "photo").string();
   EXPECT_EQ(Save(input, {Gif}), Lines{"Output: " + input + ".gif"});
   EXPECT_EQ(dir_.Entries(), Names{"pics.old"});
 }
