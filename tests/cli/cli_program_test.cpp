@@ -7,6 +7,8 @@
 
 #include "run_program.h"
 #include "temp_dir.h"
+#include "test_data_path.h"
+#include "whole_files.h"
 
 namespace korvane {
 namespace {
@@ -17,7 +19,7 @@ using Args = std::vector<std::string>;
 
 class CliProgramTest : public testing::Test {
  protected:
-  TProgramRun Run(const Args& args) { return test::RunProgram(KORVANE_CLI_PATH, args, dir.Path().string()); }
+  TProgramRun Run(const Args& args) { return test::RunProgram(KORVANE_CLI_PATH, args, dir.Path()); }
 
   TTempDir dir;
 };
@@ -49,7 +51,7 @@ void ExpectReducedBlock(const std::vector<std::string>& lines, std::size_t at,
 }
 
 TEST_F(CliProgramTest, ConvertsWithTheDefaultsAndPrintsTheLog) {
-  const std::string input = test::CopyTestData("pngsuite/basn2c08.png", dir, "photo.png");
+  const std::string input = test::CopyTestData("pngsuite/basn2c08.png", dir.File("photo.png"));
   const TProgramRun run = Run({input});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
@@ -60,7 +62,7 @@ TEST_F(CliProgramTest, ConvertsWithTheDefaultsAndPrintsTheLog) {
 }
 
 TEST_F(CliProgramTest, TakesRelativeNamesFromItsWorkingDirectory) {
-  test::CopyTestData("bmpsuite/g/pal8.bmp", dir, "pal8.bmp");
+  test::CopyTestData("bmpsuite/g/pal8.bmp", dir.File("pal8.bmp"));
   const TProgramRun run = Run({"--format=png", "pal8.bmp"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.OutLines(), (Args{"Input: pal8.bmp", "Output: pal8.png", ""}));
@@ -69,8 +71,8 @@ TEST_F(CliProgramTest, TakesRelativeNamesFromItsWorkingDirectory) {
 
 TEST_F(CliProgramTest, ReportsAFailureAndConvertsTheNextFile) {
   const std::string broken = dir.File("broken.png");
-  test::WriteBytes(broken, "no image here");
-  const std::string good = test::CopyTestData("bmpsuite/g/rgb24.bmp", dir, "good.bmp");
+  test::WriteFileBytes(broken, "no image here");
+  const std::string good = test::CopyTestData("bmpsuite/g/rgb24.bmp", dir.File("good.bmp"));
   const TProgramRun run = Run({"--colors", "16", "--format", "png", broken, good});
   EXPECT_EQ(run.Status, 1);
   // One line naming the file once, then the reason.
@@ -93,7 +95,7 @@ TEST_F(CliProgramTest, AMissingFileFailsWithStatusOne) {
 
 TEST_F(CliProgramTest, ASkippedFileIsLoggedAndCountsAsNotConverted) {
   const std::string notes = dir.File("notes.txt");
-  test::WriteBytes(notes, "hello");
+  test::WriteFileBytes(notes, "hello");
   const TProgramRun run = Run({notes});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.OutLines(),
@@ -112,7 +114,7 @@ TEST_F(CliProgramTest, AnEmptyNameFailsCleanly) {
 }
 
 TEST_F(CliProgramTest, DoubleDashLetsANameStartWithADash) {
-  test::CopyTestData("bmpsuite/g/pal4.bmp", dir, "-pal4.bmp");
+  test::CopyTestData("bmpsuite/g/pal4.bmp", dir.File("-pal4.bmp"));
   const TProgramRun run = Run({"--", "-pal4.bmp"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(dir.Entries(), (Args{"-pal4.bmp", "-pal4.gif"}));
@@ -133,7 +135,7 @@ TEST_F(CliProgramTest, HelpAndVersionSucceedOnStandardOutput) {
 class CliUsageErrorTest : public CliProgramTest, public testing::WithParamInterface<Args> {};
 
 TEST_P(CliUsageErrorTest, ExitsWithStatusTwoAndTheUsage) {
-  test::CopyTestData("bmpsuite/g/pal8.bmp", dir, "a.bmp");
+  test::CopyTestData("bmpsuite/g/pal8.bmp", dir.File("a.bmp"));
   const TProgramRun run = Run(GetParam());
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Out, "");

@@ -1,14 +1,12 @@
-#include "run_program.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <stdexcept>
 
-#include "temp_dir.h"
+#include "program_start.h"
+#include "whole_files.h"
 
 extern char** environ;
 
@@ -31,18 +29,9 @@ class TFileActions {
 
 }  // namespace
 
-std::vector<std::string> TProgramRun::OutLines() const {
-  std::vector<std::string> lines;
-  std::istringstream in(Out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& workDir) {
-  TTempDir captures;
-  const std::string outFile = captures.File("out");
-  const std::string errFile = captures.File("err");
+int StartAndWait(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& workDir, const std::string& outFile,
+                 const std::string& errFile) {
   TFileActions actions;
   posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(actions.Get(), 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -59,12 +48,9 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
   }
   int wstatus = 0;
   if (waitpid(pid, &wstatus, 0) != pid) throw std::runtime_error("cannot wait for " + program);
-
-  TProgramRun run;
-  run.Status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.Out = ReadBytes(outFile);
-  run.Err = ReadBytes(errFile);
-  return run;
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
+
+std::string CapturedText(const std::string& fileName) { return ReadFileText(fileName); }
 
 }  // namespace korvane::test

@@ -1,22 +1,14 @@
 #include <windows.h>
 
-#include <sstream>
 #include <stdexcept>
 
-#include "run_program.h"
-#include "temp_dir.h"
+#include "program_start.h"
+#include "whole_files.h"
 #include "wide_text.h"
 
 namespace korvane::test {
 
 namespace {
-
-// The streams as the program's Linux build writes them: the Windows C
-// runtime ends its text lines with "\r\n".
-std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
 
 HANDLE CreateCapture(const std::string& name) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -26,18 +18,9 @@ HANDLE CreateCapture(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> TProgramRun::OutLines() const {
-  std::vector<std::string> lines;
-  std::istringstream in(Out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& workDir) {
-  TTempDir captures;
-  const std::string outFile = captures.File("out");
-  const std::string errFile = captures.File("err");
+int StartAndWait(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& workDir, const std::string& outFile,
+                 const std::string& errFile) {
   TWindowsHandle out(CreateCapture(outFile)), err(CreateCapture(errFile));
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   TWindowsHandle in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -63,14 +46,14 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
   WaitForSingleObject(running.Get(), INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(running.Get(), &code);
-  out.Close();
-  err.Close();
+  return static_cast<int>(code);
+}
 
-  TProgramRun run;
-  run.Status = static_cast<int>(code);
-  run.Out = WithoutCarriageReturns(ReadBytes(outFile));
-  run.Err = WithoutCarriageReturns(ReadBytes(errFile));
-  return run;
+// The Windows C runtime ends its text lines with "\r\n".
+std::string CapturedText(const std::string& fileName) {
+  std::string text = ReadFileText(fileName);
+  std::erase(text, '\r');
+  return text;
 }
 
 }  // namespace korvane::test

@@ -20,7 +20,7 @@ struct THistogramOf {
 
 TPalette SplitPalette(const std::vector<uint32_t>& pixels, int colorCount, TBoxList* keep = nullptr) {
   THistogramOf h(pixels);
-  test::TRecordingHost host;
+  test::TScriptedClockHost host;
   TBoxList boxes;
   SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, colorCount, boxes, host);
   TPalette palette(PaletteLength(colorCount), 0);
@@ -70,20 +70,20 @@ TEST(SplitBoxes, FirstSplitIsAtTheWholeNumberMean) {
 
 TEST(SplitBoxes, ProcessesMessagesOncePerSplit) {
   THistogramOf h(kThreePixels);
-  test::TRecordingHost host;
+  test::TScriptedClockHost host;
   TBoxList boxes;
   SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, 256, boxes, host);
   EXPECT_EQ(boxes.size(), 4u);
-  EXPECT_EQ(host.processed, 3);
+  EXPECT_EQ(host.ProcessMessagesCalls, 3);
 }
 
 TEST(SplitBoxes, NoSplitForOneColor) {
   THistogramOf h({Px(1, 2, 3)});
-  test::TRecordingHost host;
+  test::TScriptedClockHost host;
   TBoxList boxes;
   SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, 256, boxes, host);
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(host.processed, 0);
+  EXPECT_EQ(host.ProcessMessagesCalls, 0);
 }
 
 TEST(SplitBoxes, EqualSpreadsSplitTheLowerChannel) {

@@ -1,5 +1,5 @@
 // Small helpers shared by the engine tests: images built from pixel lists,
-// a host that records what the engine asks of it, and a palette reader.
+// a host with a scripted clock, and a palette reader.
 #pragma once
 
 #include <cstdint>
@@ -33,32 +33,34 @@ TPalette TableAsPalette(const TBitmap& image);
 TBitmap NoiseImage(int width, int height, uint32_t seed);
 TBitmap PhotoLikeImage(int width, int height, uint32_t seed);
 
-class TRecordingHost : public TReductionHost {
+// A reduction host whose clock gives scripted readings, and which records
+// the log and counts what the engine asks of it.
+class TScriptedClockHost : public TReductionHost {
  public:
-  void Log(const std::string& line) override { lines.push_back(line); }
+  void Log(const std::string& line) override { Lines.push_back(line); }
   bool KMeansEnabled() override {
-    ++kmeansReads;
-    return kmeans;
+    ++KMeansReads;
+    return KMeans;
   }
   void ProcessMessages() override {
-    ++processed;
-    if (onProcess) onProcess();
+    ++ProcessMessagesCalls;
+    if (OnProcess) OnProcess();
   }
   // Returns the scripted readings in turn, then keeps returning the last.
   uint32_t Milliseconds() override {
-    if (clock.empty()) return 0;
-    const uint32_t t = clock[std::min(clockReads, clock.size() - 1)];
-    ++clockReads;
+    if (Clock.empty()) return 0;
+    const uint32_t t = Clock[std::min(ClockReads, Clock.size() - 1)];
+    ++ClockReads;
     return t;
   }
 
-  bool kmeans = true;
-  std::vector<std::string> lines;
-  int processed = 0;
-  int kmeansReads = 0;
-  std::vector<uint32_t> clock;
-  std::size_t clockReads = 0;
-  std::function<void()> onProcess;
+  bool KMeans = true;
+  std::vector<std::string> Lines;
+  int ProcessMessagesCalls = 0;
+  int KMeansReads = 0;
+  std::vector<uint32_t> Clock;
+  std::size_t ClockReads = 0;
+  std::function<void()> OnProcess;
 };
 
 }  // namespace korvane::test

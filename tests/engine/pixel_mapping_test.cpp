@@ -15,9 +15,9 @@ using test::Px;
 enum class TRoutine { Plain, FloydSteinberg, Sierra };
 
 struct TMapped {
-  std::vector<uint8_t> indices;
-  int processed = 0;
-  std::unique_ptr<TSearchState> search;
+  std::vector<uint8_t> Indices;
+  int ProcessMessagesCalls = 0;
+  std::unique_ptr<TSearchState> Search;
 };
 
 TMapped Map(TRoutine routine, int width, int height, const std::vector<uint32_t>& pixels,
@@ -25,18 +25,18 @@ TMapped Map(TRoutine routine, int width, int height, const std::vector<uint32_t>
   const TBitmap source = MakeImage(width, height, pixels);
   TBitmap destination(width, height, TPixelFormat::pf8bit);
   TMapped out;
-  out.search = std::make_unique<TSearchState>();
-  ClearColorCache(*out.search);
-  test::TRecordingHost host;
+  out.Search = std::make_unique<TSearchState>();
+  ClearColorCache(*out.Search);
+  test::TScriptedClockHost host;
   switch (routine) {
-    case TRoutine::Plain: MapPlain(source, destination, palette, *out.search, host); break;
+    case TRoutine::Plain: MapPlain(source, destination, palette, *out.Search, host); break;
     case TRoutine::FloydSteinberg:
-      MapFloydSteinberg(source, destination, palette, *out.search, host);
+      MapFloydSteinberg(source, destination, palette, *out.Search, host);
       break;
-    case TRoutine::Sierra: MapSierra(source, destination, palette, *out.search, host); break;
+    case TRoutine::Sierra: MapSierra(source, destination, palette, *out.Search, host); break;
   }
-  out.indices = test::IndicesOf(destination);
-  out.processed = host.processed;
+  out.Indices = test::IndicesOf(destination);
+  out.ProcessMessagesCalls = host.ProcessMessagesCalls;
   return out;
 }
 
@@ -66,7 +66,7 @@ class CarriedError : public testing::TestWithParam<TCarryCase> {};
 TEST_P(CarriedError, IsTruncatedTowardZero) {
   const TCarryCase& c = GetParam();
   const TMapped m = Map(c.routine, 2, 1, {Px(200, 20 + c.error, 0), Px(0, 100, 0)}, Ramp());
-  EXPECT_EQ(m.indices, (std::vector<uint8_t>{0, static_cast<uint8_t>(7 + c.carried)}));
+  EXPECT_EQ(m.Indices, (std::vector<uint8_t>{0, static_cast<uint8_t>(7 + c.carried)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,14 +84,14 @@ TEST(ErrorDiffusion, ClampsAtTheTop) {
   // Error 23 carries 161 / 16 = 10: 250 becomes 260, clamped to 255.
   const TPalette palette = Sixteen({Px(200, 10, 0), Px(0, 251, 0), Px(0, 255, 0)});
   const TMapped m = Map(TRoutine::FloydSteinberg, 2, 1, {Px(200, 33, 0), Px(0, 250, 0)}, palette);
-  EXPECT_EQ(m.indices, (std::vector<uint8_t>{0, 2}));
+  EXPECT_EQ(m.Indices, (std::vector<uint8_t>{0, 2}));
 }
 
 TEST(ErrorDiffusion, ClampsAtTheBottom) {
   // Error -23 carries -10: 3 becomes -7, clamped to 0.
   const TPalette palette = Sixteen({Px(200, 40, 0), Px(0, 4, 0), Px(0, 0, 0)}, Px(0, 250, 0));
   const TMapped m = Map(TRoutine::FloydSteinberg, 2, 1, {Px(200, 17, 0), Px(0, 3, 0)}, palette);
-  EXPECT_EQ(m.indices, (std::vector<uint8_t>{0, 2}));
+  EXPECT_EQ(m.Indices, (std::vector<uint8_t>{0, 2}));
 }
 
 TEST(ErrorDiffusion, StoredErrorComesFromTheUnadjustedSource) {
@@ -100,7 +100,7 @@ TEST(ErrorDiffusion, StoredErrorComesFromTheUnadjustedSource) {
   const TPalette palette = Sixteen({Px(0, 93, 0), Px(0, 100, 0), Px(0, 118, 0), Px(200, 10, 0)});
   const TMapped m = Map(TRoutine::FloydSteinberg, 3, 1,
                         {Px(200, 56, 0), Px(0, 100, 0), Px(0, 100, 0)}, palette);
-  EXPECT_EQ(m.indices, (std::vector<uint8_t>{3, 2, 0}));
+  EXPECT_EQ(m.Indices, (std::vector<uint8_t>{3, 2, 0}));
 }
 
 TEST(ErrorDiffusion, SierraStoredErrorComesFromTheUnadjustedSource) {
@@ -110,7 +110,7 @@ TEST(ErrorDiffusion, SierraStoredErrorComesFromTheUnadjustedSource) {
       Sixteen({Px(0, 109, 0), Px(0, 112, 0), Px(0, 118, 0), Px(255, 10, 255)});
   const TMapped m = Map(TRoutine::Sierra, 3, 1, {Px(255, 138, 255), Px(0, 100, 0), Px(0, 100, 0)},
                         palette);
-  EXPECT_EQ(m.indices, (std::vector<uint8_t>{3, 2, 0}));
+  EXPECT_EQ(m.Indices, (std::vector<uint8_t>{3, 2, 0}));
 }
 
 TEST(ErrorDiffusion, ErrorReachesTheRowsBelow) {
@@ -118,7 +118,7 @@ TEST(ErrorDiffusion, ErrorReachesTheRowsBelow) {
   TPalette palette = Ramp();
   palette[15] = Px(0, 114, 0);
   const TMapped m = Map(TRoutine::FloydSteinberg, 1, 2, {Px(200, 66, 0), Px(0, 100, 0)}, palette);
-  EXPECT_EQ(m.indices, (std::vector<uint8_t>{0, 15}));
+  EXPECT_EQ(m.Indices, (std::vector<uint8_t>{0, 15}));
 }
 
 class EveryRoutine : public testing::TestWithParam<TRoutine> {};
@@ -127,7 +127,7 @@ TEST_P(EveryRoutine, PaletteColorsMapExactly) {
   const TPalette palette = Sixteen({Px(1, 2, 3), Px(200, 100, 50), Px(9, 250, 9)}, Px(70, 70, 70));
   const std::vector<uint32_t> pixels = {Px(1, 2, 3), Px(200, 100, 50, 7), Px(70, 70, 70),
                                         Px(9, 250, 9), Px(1, 2, 3, 255), Px(9, 250, 9)};
-  EXPECT_EQ(Map(GetParam(), 3, 2, pixels, palette).indices,
+  EXPECT_EQ(Map(GetParam(), 3, 2, pixels, palette).Indices,
             (std::vector<uint8_t>{0, 1, 3, 2, 0, 2}));
 }
 
@@ -136,14 +136,14 @@ TEST_P(EveryRoutine, FourthByteNeverChangesTheResult) {
   std::vector<uint32_t> cleared = test::PixelsOf(image);
   for (uint32_t& p : cleared) p &= 0xFFFFFF;
   const TPalette palette = Sixteen({Px(40, 180, 90), Px(100, 60, 120), Px(200, 100, 120)});
-  EXPECT_EQ(Map(GetParam(), 23, 9, test::PixelsOf(image), palette).indices,
-            Map(GetParam(), 23, 9, cleared, palette).indices);
+  EXPECT_EQ(Map(GetParam(), 23, 9, test::PixelsOf(image), palette).Indices,
+            Map(GetParam(), 23, 9, cleared, palette).Indices);
 }
 
 TEST_P(EveryRoutine, ProcessesMessagesForRowsWithoutPixels) {
-  EXPECT_EQ(Map(GetParam(), 0, 3, {}, Sixteen({})).processed, 3);
-  EXPECT_EQ(Map(GetParam(), 0, 0, {}, Sixteen({})).processed, 0);
-  EXPECT_EQ(Map(GetParam(), 4, 2, std::vector<uint32_t>(8, 0), Sixteen({})).processed, 2);
+  EXPECT_EQ(Map(GetParam(), 0, 3, {}, Sixteen({})).ProcessMessagesCalls, 3);
+  EXPECT_EQ(Map(GetParam(), 0, 0, {}, Sixteen({})).ProcessMessagesCalls, 0);
+  EXPECT_EQ(Map(GetParam(), 4, 2, std::vector<uint32_t>(8, 0), Sixteen({})).ProcessMessagesCalls, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, EveryRoutine,

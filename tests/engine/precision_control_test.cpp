@@ -33,14 +33,14 @@ TReduced ReduceInThread(const TBitmap& original, int colors, TDitherMode dither,
   std::thread worker([&] {
     SetX87ControlWord(word);
     TBitmap image = original.Clone();
-    TRecordingHost host;
-    host.kmeans = kmeans;
+    TScriptedClockHost host;
+    host.KMeans = kmeans;
     ReduceColors(image, colors, dither, host);
     result.WordAfter = X87ControlWord();
     result.Indices = IndicesOf(image);
     result.Table = TableAsPalette(image);
     // The timing line aside, whose figures all read 0 here.
-    result.Lines = {host.lines.begin(), host.lines.end() - 1};
+    result.Lines = {host.Lines.begin(), host.Lines.end() - 1};
   });
   worker.join();
   return result;

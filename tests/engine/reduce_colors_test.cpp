@@ -13,17 +13,17 @@ using test::MakeImage;
 using test::PixelsOf;
 using test::Px;
 using test::TableAsPalette;
-using test::TRecordingHost;
+using test::TScriptedClockHost;
 
 struct TRun {
   TBitmap image;
-  TRecordingHost host;
+  TScriptedClockHost host;
 };
 
 std::unique_ptr<TRun> Reduce(TBitmap image, int colorCount, TDitherMode mode, bool kmeans) {
   auto run = std::make_unique<TRun>();
   run->image = std::move(image);
-  run->host.kmeans = kmeans;
+  run->host.KMeans = kmeans;
   ReduceColors(run->image, colorCount, mode, run->host);
   return run;
 }
@@ -44,7 +44,7 @@ TEST_P(SingleColor, LandsLastAmongTheFirstN) {
     expected[c.entry] = Px(10, 20, 30);
     EXPECT_EQ(TableAsPalette(run->image), expected);
     EXPECT_EQ(IndicesOf(run->image), std::vector<uint8_t>(6, static_cast<uint8_t>(c.entry)));
-    EXPECT_EQ(run->host.lines[1], "Average Error: 0.000");
+    EXPECT_EQ(run->host.Lines[1], "Average Error: 0.000");
   }
 }
 
@@ -59,10 +59,10 @@ TEST(ReduceColors, ThreePixelsMapThroughTheSplitPalette) {
   EXPECT_EQ(TPalette(table.begin(), table.begin() + 4),
             (TPalette{Px(0, 10, 0), Px(0, 20, 0), Px(0, 25, 0), 0}));
   EXPECT_EQ(IndicesOf(run->image), (std::vector<uint8_t>{0, 1, 2}));
-  EXPECT_EQ(run->host.lines[0], "3 Pixels / 3 Colors");
-  EXPECT_EQ(run->host.lines[1], "Average Error: 1.667");
+  EXPECT_EQ(run->host.Lines[0], "3 Pixels / 3 Colors");
+  EXPECT_EQ(run->host.Lines[1], "Average Error: 1.667");
   // Two splits and one row.
-  EXPECT_EQ(run->host.processed, 3);
+  EXPECT_EQ(run->host.ProcessMessagesCalls, 3);
 }
 
 // N - 1 colors far apart, each its own box in the end, and the close pair
@@ -121,12 +121,12 @@ TEST(ReduceColors, LogsTheTimingFromFiveClockReadings) {
   };
   for (const TCase& c : cases) {
     TBitmap image = test::PhotoLikeImage(8, 8, 1);
-    TRecordingHost host;
-    host.clock = c.clock;
+    TScriptedClockHost host;
+    host.Clock = c.clock;
     ReduceColors(image, 16, TDitherMode::dmFloydSteinberg, host);
-    ASSERT_EQ(host.lines.size(), 3u);
-    EXPECT_EQ(host.lines[2], c.line);
-    EXPECT_EQ(host.clockReads, 5u);
+    ASSERT_EQ(host.Lines.size(), 3u);
+    EXPECT_EQ(host.Lines[2], c.line);
+    EXPECT_EQ(host.ClockReads, 5u);
   }
 }
 
@@ -134,11 +134,11 @@ TEST(ReduceColors, ReadsTheKMeansSettingWhenTheStageIsReached) {
   // The setting is switched on while the boxes are being split.
   const TBitmap source = test::PhotoLikeImage(12, 9, 4);
   TBitmap image = source.Clone();
-  TRecordingHost host;
-  host.kmeans = false;
-  host.onProcess = [&] { host.kmeans = true; };
+  TScriptedClockHost host;
+  host.KMeans = false;
+  host.OnProcess = [&] { host.KMeans = true; };
   ReduceColors(image, 16, TDitherMode::dmNone, host);
-  EXPECT_EQ(host.kmeansReads, 1);
+  EXPECT_EQ(host.KMeansReads, 1);
   auto withKMeans = Reduce(source.Clone(), 16, TDitherMode::dmNone, true);
   auto without = Reduce(source.Clone(), 16, TDitherMode::dmNone, false);
   ASSERT_NE(TableAsPalette(withKMeans->image), TableAsPalette(without->image));
@@ -155,25 +155,25 @@ TEST(ReduceColors, NestedCallFromProcessMessagesDisturbsNothing) {
   for (int nestAt : {2, 40}) {
     TBitmap outer = outerSource.Clone();
     TBitmap inner = innerSource.Clone();
-    TRecordingHost host, innerHost;
-    host.onProcess = [&] {
-      if (host.processed == nestAt) ReduceColors(inner, 16, TDitherMode::dmFloydSteinberg, innerHost);
+    TScriptedClockHost host, innerHost;
+    host.OnProcess = [&] {
+      if (host.ProcessMessagesCalls == nestAt) ReduceColors(inner, 16, TDitherMode::dmFloydSteinberg, innerHost);
     };
     ReduceColors(outer, 64, TDitherMode::dmSierra, host);
     EXPECT_EQ(IndicesOf(outer), IndicesOf(outerAlone->image)) << nestAt;
     EXPECT_EQ(TableAsPalette(outer), TableAsPalette(outerAlone->image)) << nestAt;
     EXPECT_EQ(IndicesOf(inner), IndicesOf(innerAlone->image)) << nestAt;
     EXPECT_EQ(TableAsPalette(inner), TableAsPalette(innerAlone->image)) << nestAt;
-    EXPECT_EQ(host.lines, outerAlone->host.lines);
+    EXPECT_EQ(host.Lines, outerAlone->host.Lines);
   }
 }
 
 TEST(ReduceColors, ThirtyTwoBitInputKeepsItsFourthBytesUntilMapped) {
   const TBitmap source = test::PhotoLikeImage(6, 5, 8);
   TBitmap image = source.Clone();
-  TRecordingHost host;
+  TScriptedClockHost host;
   std::vector<uint32_t> seen;
-  host.onProcess = [&] {
+  host.OnProcess = [&] {
     if (image.PixelFormat() == TPixelFormat::pf32bit) seen = PixelsOf(image);
   };
   ReduceColors(image, 16, TDitherMode::dmSierra, host);
@@ -212,10 +212,10 @@ TEST_P(EmptyImage, BecomesAnEmptyIndexedImage) {
     EXPECT_EQ(run->image.Width(), c.width);
     EXPECT_EQ(run->image.Height(), c.height);
     EXPECT_EQ(TableAsPalette(run->image), TPalette(256, 0));
-    ASSERT_EQ(run->host.lines.size(), 3u);
-    EXPECT_EQ(run->host.lines[0], "0 Pixels / 0 Colors");
-    EXPECT_EQ(run->host.lines[1], "Average Error: 0.000");
-    EXPECT_EQ(run->host.processed, c.height);  // no split, one call per row
+    ASSERT_EQ(run->host.Lines.size(), 3u);
+    EXPECT_EQ(run->host.Lines[0], "0 Pixels / 0 Colors");
+    EXPECT_EQ(run->host.Lines[1], "Average Error: 0.000");
+    EXPECT_EQ(run->host.ProcessMessagesCalls, c.height);  // no split, one call per row
   }
 }
 
@@ -228,31 +228,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EmptyImage,
 TEST(ReduceColors, RefusesColorCountsOutsideOneTo256) {
   for (int colors : {0, -4, 257}) {
     TBitmap image = MakeImage(1, 1, {0});
-    TRecordingHost host;
+    TScriptedClockHost host;
     EXPECT_THROW(ReduceColors(image, colors, TDitherMode::dmNone, host), std::invalid_argument);
-    EXPECT_TRUE(host.lines.empty());
+    EXPECT_TRUE(host.Lines.empty());
   }
 }
 
 TEST(ReduceColors, RefusesMorePixelsThanTheCountsCanHold) {
   // A format without pixels claims the size without allocating it.
   TBitmap image(50000, 50000, TPixelFormat::pfDevice);
-  TRecordingHost host;
+  TScriptedClockHost host;
   EXPECT_THROW(ReduceColors(image, 256, TDitherMode::dmNone, host), std::length_error);
-  EXPECT_TRUE(host.lines.empty());
+  EXPECT_TRUE(host.Lines.empty());
 }
 
 TEST(ReduceColors, RefusesAnUnknownDitherMode) {
   TBitmap image = MakeImage(1, 1, {0});
-  TRecordingHost host;
+  TScriptedClockHost host;
   EXPECT_THROW(ReduceColors(image, 4, static_cast<TDitherMode>(3), host), std::invalid_argument);
 }
 
 TEST(ReduceColors, ExceptionFromTheHostLeavesTheImageIn32Bits) {
   TBitmap image = test::PhotoLikeImage(4, 4, 1);
   image.SetPixelFormat(TPixelFormat::pf24bit);
-  TRecordingHost host;
-  host.onProcess = [] { throw std::runtime_error("stop"); };
+  TScriptedClockHost host;
+  host.OnProcess = [] { throw std::runtime_error("stop"); };
   EXPECT_THROW(ReduceColors(image, 256, TDitherMode::dmSierra, host), std::runtime_error);
   EXPECT_EQ(image.PixelFormat(), TPixelFormat::pf32bit);
 }

@@ -101,15 +101,15 @@ TEST_P(AgainstReference, SamePaletteIndicesAndLog) {
   for (int threads = 1; threads <= 4; ++threads) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     TBitmap result = source.Clone();
-    test::TRecordingHost host;
-    host.kmeans = kmeans;
+    test::TScriptedClockHost host;
+    host.KMeans = kmeans;
     ReduceColors(result, colors, static_cast<TDitherMode>(dither), host, threads);
 
     EXPECT_EQ(test::TableAsPalette(result), table);
     EXPECT_EQ(test::IndicesOf(result), expected.indices);
-    ASSERT_EQ(host.lines.size(), 3u);
-    EXPECT_EQ(host.lines[1], line);
-    EXPECT_EQ(host.lines[0], std::to_string(source.Width() * source.Height()) + " Pixels / " +
+    ASSERT_EQ(host.Lines.size(), 3u);
+    EXPECT_EQ(host.Lines[1], line);
+    EXPECT_EQ(host.Lines[0], std::to_string(source.Width() * source.Height()) + " Pixels / " +
                                  std::to_string(expected.distinct) + " Colors");
   }
 }

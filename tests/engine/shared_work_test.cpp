@@ -22,7 +22,7 @@ class TTracingHost : public TReductionHost {
  public:
   void Log(const std::string& line) override {
     Note('L');
-    lines.push_back(line);
+    Lines.push_back(line);
   }
   bool KMeansEnabled() override {
     Note('K');
@@ -30,24 +30,24 @@ class TTracingHost : public TReductionHost {
   }
   void ProcessMessages() override {
     Note('P');
-    ++processed;
-    if (onProcess) onProcess();
+    ++ProcessMessagesCalls;
+    if (OnProcess) OnProcess();
   }
   uint32_t Milliseconds() override {
     Note('M');
     return 0;
   }
 
-  std::string calls;
-  std::vector<std::string> lines;
-  int processed = 0;
-  bool foreignThread = false;
-  std::function<void()> onProcess;
+  std::string Calls;
+  std::vector<std::string> Lines;
+  int ProcessMessagesCalls = 0;
+  bool ForeignThread = false;
+  std::function<void()> OnProcess;
 
  private:
   void Note(char call) {
-    calls += call;
-    if (std::this_thread::get_id() != caller_) foreignThread = true;
+    Calls += call;
+    if (std::this_thread::get_id() != caller_) ForeignThread = true;
   }
   std::thread::id caller_ = std::this_thread::get_id();
 };
@@ -65,9 +65,9 @@ TEST(SharedWork, HostSeesTheSameCallsFromTheCallingThreadOnly) {
       TTracingHost host;
       TBitmap image = source.Clone();
       ReduceColors(image, 256, mode, host, threads);
-      EXPECT_EQ(host.calls, alone.calls) << threads << " threads";
-      EXPECT_FALSE(host.foreignThread) << threads << " threads";
-      EXPECT_EQ(host.lines, alone.lines);
+      EXPECT_EQ(host.Calls, alone.Calls) << threads << " threads";
+      EXPECT_FALSE(host.ForeignThread) << threads << " threads";
+      EXPECT_EQ(host.Lines, alone.Lines);
       EXPECT_EQ(IndicesOf(image), IndicesOf(single));
     }
   }
@@ -82,26 +82,26 @@ TEST(SharedWork, NestedRunsDuringTheMappingDisturbNothing) {
   TBitmap outerAlone = outerSource.Clone(), innerAlone = innerSource.Clone();
   ReduceColors(outerAlone, 64, TDitherMode::dmSierra, outerAloneHost, 1);
   ReduceColors(innerAlone, 16, TDitherMode::dmFloydSteinberg, innerAloneHost, 1);
-  const int splits = outerAloneHost.processed - outerSource.Height();
+  const int splits = outerAloneHost.ProcessMessagesCalls - outerSource.Height();
 
   for (int threads = 2; threads <= 3; ++threads) {
     TBitmap outer = outerSource.Clone();
     TTracingHost host;
     int nested = 0;
-    host.onProcess = [&] {
-      if (host.processed <= splits) return;
+    host.OnProcess = [&] {
+      if (host.ProcessMessagesCalls <= splits) return;
       TBitmap inner = innerSource.Clone();
       TTracingHost innerHost;
       ReduceColors(inner, 16, TDitherMode::dmFloydSteinberg, innerHost, threads);
       EXPECT_EQ(IndicesOf(inner), IndicesOf(innerAlone));
       EXPECT_EQ(TableAsPalette(inner), TableAsPalette(innerAlone));
-      EXPECT_EQ(innerHost.lines, innerAloneHost.lines);
+      EXPECT_EQ(innerHost.Lines, innerAloneHost.Lines);
       ++nested;
     };
     ReduceColors(outer, 64, TDitherMode::dmSierra, host, threads);
     EXPECT_EQ(nested, outerSource.Height());
     EXPECT_EQ(IndicesOf(outer), IndicesOf(outerAlone)) << threads << " threads";
-    EXPECT_EQ(host.lines, outerAloneHost.lines);
+    EXPECT_EQ(host.Lines, outerAloneHost.Lines);
   }
 }
 
@@ -112,17 +112,17 @@ TEST(SharedWork, HostExceptionDuringTheMappingReachesTheCaller) {
     TTracingHost probe;
     TBitmap probeImage = source.Clone();
     ReduceColors(probeImage, 16, mode, probe, 1);
-    const int splits = probe.processed - source.Height();
+    const int splits = probe.ProcessMessagesCalls - source.Height();
     for (int failAt : {splits + 1, splits + 9, splits + source.Height()}) {
       for (int threads = 1; threads <= 4; ++threads) {
         TBitmap image = source.Clone();
         TTracingHost host;
-        host.onProcess = [&] {
-          if (host.processed == failAt) throw std::runtime_error("stop");
+        host.OnProcess = [&] {
+          if (host.ProcessMessagesCalls == failAt) throw std::runtime_error("stop");
         };
         EXPECT_THROW(ReduceColors(image, 16, mode, host, threads), std::runtime_error)
             << threads << " threads, failing at call " << failAt;
-        EXPECT_EQ(host.processed, failAt);
+        EXPECT_EQ(host.ProcessMessagesCalls, failAt);
       }
     }
   }
@@ -136,8 +136,8 @@ TEST(SharedWork, ImagesWithoutPixelsOnAnyNumberOfThreads) {
         TTracingHost host;
         ReduceColors(image, 256, mode, host, threads);
         EXPECT_EQ(image.PixelFormat(), TPixelFormat::pf8bit);
-        EXPECT_EQ(host.lines[0], "0 Pixels / 0 Colors");
-        EXPECT_EQ(host.processed, height);
+        EXPECT_EQ(host.Lines[0], "0 Pixels / 0 Colors");
+        EXPECT_EQ(host.ProcessMessagesCalls, height);
       }
     }
   }
@@ -154,7 +154,7 @@ TEST(SharedWork, MoreThreadsThanWork) {
   TBitmap image = source.Clone();
   ReduceColors(image, 4, TDitherMode::dmSierra, host, 16);
   EXPECT_EQ(IndicesOf(image), IndicesOf(single));
-  EXPECT_EQ(host.calls, alone.calls);
+  EXPECT_EQ(host.Calls, alone.Calls);
 }
 
 }  // namespace

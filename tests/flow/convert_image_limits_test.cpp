@@ -8,15 +8,16 @@
 
 #include "convert_image.h"
 #include "errors.h"
-#include "fake_host.h"
-#include "image_files.h"
+#include "image_file_walker.h"
 #include "image_limits.h"
+#include "recording_host.h"
 #include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane {
 namespace {
 
-using test::TFakeHost;
+using test::TRecordingHost;
 using test::TTempDir;
 
 // Just over the full-color pixel limit: 268,468,225 pixels, 33.6 MB at 1 bit.
@@ -42,19 +43,19 @@ void WriteLargeOneBitBmp(const std::string& fileName) {
   bmp += std::string("\0\0\0\0\xff\xff\xff\0", 8);
   bmp.append(std::size_t{stride} * kSide, '\0');
   bmp[offset + std::size_t{stride} * (kSide - 1)] = '\x80';
-  test::WriteBytes(fileName, bmp);
+  test::WriteFileBytes(fileName, bmp);
 }
 
 TEST(ConvertImageLimitsTest, LargeIndexedImageConvertsWhole) {
   TTempDir dir;
   const std::string input = dir.File("scan.bmp");
   WriteLargeOneBitBmp(input);
-  TFakeHost host;
+  TRecordingHost host;
   host.Choose(TSettingItem::Png);
 
   ConvertImage(input, host);
 
-  const test::TPngFile png = test::ReadPng(dir.File("scan.png"));
+  const test::TPngImage png = test::DecodePngFile(dir.File("scan.png"));
   EXPECT_EQ(png.Width, uint32_t(kSide));
   EXPECT_EQ(png.Height, uint32_t(kSide));
   EXPECT_EQ(png.BitDepth, 1);
@@ -67,7 +68,7 @@ TEST(ConvertImageLimitsTest, ItsGrayConversionIsRefusedNamingTheLimit) {
   TTempDir dir;
   const std::string input = dir.File("scan.bmp");
   WriteLargeOneBitBmp(input);
-  TFakeHost host;
+  TRecordingHost host;
   host.Checked.insert(TSettingItem::Grayscale);
 
   try {

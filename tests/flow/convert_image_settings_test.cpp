@@ -8,29 +8,30 @@
 #include <functional>
 #include <vector>
 
-#include "fake_host.h"
 #include "flow_fixtures.h"
+#include "recording_host.h"
 #include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane {
 namespace {
 
-using test::TFakeHost;
+using test::TRecordingHost;
 using test::TTempDir;
 using enum TSettingItem;
 
 // Converts a fresh gradient image to a 16-color PNG, after choose has changed
 // the settings, and returns the bytes of the file written.
-std::string ConvertedGradient(const std::function<void(TFakeHost&)>& choose) {
+std::string ConvertedGradient(const std::function<void(TRecordingHost&)>& choose) {
   TTempDir dir;
   const std::string input = dir.File("in.bmp");
   test::WriteGradientBmp(input);
-  TFakeHost host;
+  TRecordingHost host;
   host.Choose(Colors16);
   host.Choose(Png);
   choose(host);
   ConvertImage(input, host);
-  return test::ReadBytes(dir.File("in.png"));
+  return test::ReadFileText(dir.File("in.png"));
 }
 
 struct TFallbackCase {
@@ -44,9 +45,9 @@ class FallbackTest : public testing::TestWithParam<TFallbackCase> {};
 
 TEST_P(FallbackTest, NothingCheckedActsAsTheGroupsFallback) {
   const TFallbackCase& c = GetParam();
-  const std::string cleared = ConvertedGradient([&](TFakeHost& h) { h.ClearGroupOf(c.Group); });
-  const std::string fallback = ConvertedGradient([&](TFakeHost& h) { h.Choose(c.Fallback); });
-  const std::string different = ConvertedGradient([&](TFakeHost& h) { h.Choose(c.Different); });
+  const std::string cleared = ConvertedGradient([&](TRecordingHost& h) { h.ClearGroupOf(c.Group); });
+  const std::string fallback = ConvertedGradient([&](TRecordingHost& h) { h.Choose(c.Fallback); });
+  const std::string different = ConvertedGradient([&](TRecordingHost& h) { h.Choose(c.Different); });
   EXPECT_EQ(cleared, fallback);
   // Guards the test itself: the image must tell the items apart.
   EXPECT_NE(cleared, different);
@@ -61,7 +62,7 @@ TEST(FormatFallbackTest, NoFormatCheckedWritesNoFileAndNoOutputLine) {
   TTempDir dir;
   const std::string input = dir.File("photo.bmp");
   test::WriteFourColorBmp(input);
-  TFakeHost host;
+  TRecordingHost host;
   host.ClearGroupOf(Gif);
   const TConversionResult result = ConvertImage(input, host);
   EXPECT_FALSE(result.Skipped);
@@ -79,26 +80,26 @@ class ChangedMidConversionTest : public testing::Test {
 
   TTempDir dir;
   const std::string input = dir.File("photo.bmp");
-  TFakeHost host;
+  TRecordingHost host;
 };
 
 // The engine hands control to the window while it reduces; a format chosen
 // then decides both the packing and the file written afterwards.
 TEST_F(ChangedMidConversionTest, APngChosenDuringTheReductionGetsAPackedPng) {
   host.Choose(Colors16);
-  host.OnProcessMessages = [](TFakeHost& h) { h.Choose(Png); };
+  host.OnProcessMessages = [](TRecordingHost& h) { h.Choose(Png); };
   ConvertImage(input, host);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.bmp", "photo.png"}));
-  EXPECT_EQ(test::ReadPng(dir.File("photo.png")).BitDepth, 4);
+  EXPECT_EQ(test::DecodePngFile(dir.File("photo.png")).BitDepth, 4);
 }
 
 TEST_F(ChangedMidConversionTest, AGifChosenDuringTheReductionGetsAnUnpackedGif) {
   host.Choose(Colors16);
   host.Choose(Png);
-  host.OnProcessMessages = [](TFakeHost& h) { h.Choose(Gif); };
+  host.OnProcessMessages = [](TRecordingHost& h) { h.Choose(Gif); };
   ConvertImage(input, host);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.bmp", "photo.gif"}));
-  EXPECT_EQ(test::ReadGifLayout(dir.File("photo.gif")).LocalTableBits, 8);
+  EXPECT_EQ(test::WalkGifFile(dir.File("photo.gif")).Image.value().TableBits(), 8);
 }
 
 // The packing follows the count the image was reduced to, not a Colors item
@@ -106,16 +107,16 @@ TEST_F(ChangedMidConversionTest, AGifChosenDuringTheReductionGetsAnUnpackedGif) 
 TEST_F(ChangedMidConversionTest, PackingFollowsTheCountTheImageWasReducedTo) {
   host.Choose(Colors16);
   host.Choose(Png);
-  host.OnProcessMessages = [](TFakeHost& h) { h.Choose(Colors256); };
+  host.OnProcessMessages = [](TRecordingHost& h) { h.Choose(Colors256); };
   ConvertImage(input, host);
-  EXPECT_EQ(test::ReadPng(dir.File("photo.png")).BitDepth, 4);
+  EXPECT_EQ(test::DecodePngFile(dir.File("photo.png")).BitDepth, 4);
 }
 
 TEST_F(ChangedMidConversionTest, WithSixtyFourColorsAPngIsNotPacked) {
   host.Choose(Colors64);
-  host.OnProcessMessages = [](TFakeHost& h) { h.Choose(Png); };
+  host.OnProcessMessages = [](TRecordingHost& h) { h.Choose(Png); };
   ConvertImage(input, host);
-  EXPECT_EQ(test::ReadPng(dir.File("photo.png")).BitDepth, 8);
+  EXPECT_EQ(test::DecodePngFile(dir.File("photo.png")).BitDepth, 8);
 }
 
 std::ptrdiff_t Position(const std::vector<std::string>& events, const std::string& event) {

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "errors.h"
-#include "fake_host.h"
 #include "flow_fixtures.h"
+#include "recording_host.h"
 #include "temp_dir.h"
+#include "test_data_path.h"
+#include "whole_files.h"
 
 namespace korvane {
 namespace {
 
-using test::TFakeHost;
+using test::TRecordingHost;
 using test::TTempDir;
 using enum TSettingItem;
 
@@ -37,11 +39,11 @@ class SkippedInputTest : public testing::TestWithParam<TSkipCase> {};
 TEST_P(SkippedInputTest, LogsWhyAndWritesNothing) {
   const TSkipCase& c = GetParam();
   TTempDir dir;
-  const std::string input = test::CopyTestData("pngsuite/basn2c08.png", dir, c.Name);
+  const std::string input = test::CopyTestData("pngsuite/basn2c08.png", dir.File(c.Name));
   // As the system stored the name: Windows drops a trailing dot.
   const std::vector<std::string> before = dir.Entries();
   ASSERT_EQ(before.size(), 1u);
-  TFakeHost host;
+  TRecordingHost host;
   if (c.Grayscale) host.Checked.insert(Grayscale);
   host.Choose(c.Format);
 
@@ -65,7 +67,7 @@ TEST(SkippedInputTest, AFolderIsSkippedAsAFolder) {
   TTempDir dir;
   const std::string folder = dir.File("holiday pictures");
   std::filesystem::create_directory(folder);
-  TFakeHost host;
+  TRecordingHost host;
 
   const TConversionResult result = ConvertImage(folder, host);
   EXPECT_TRUE(result.Skipped);
@@ -75,7 +77,7 @@ TEST(SkippedInputTest, AFolderIsSkippedAsAFolder) {
 }
 
 TEST(SkippedInputTest, AZeroSizedImageIsSkippedWithItsSize) {
-  TFakeHost host;
+  TRecordingHost host;
   host.Clipboard.emplace(0, 4, TPixelFormat::pf24bit);
   const TConversionResult result = ConvertImage("", host);
   EXPECT_TRUE(result.Skipped);
@@ -95,7 +97,7 @@ class ClipboardTest : public testing::Test {
   void TearDown() override { std::filesystem::current_path(previous_); }
 
   TTempDir dir;
-  TFakeHost host;
+  TRecordingHost host;
 
  private:
   std::filesystem::path previous_;
@@ -122,12 +124,12 @@ TEST_F(ClipboardTest, AnEmptyClipboardFailsWithoutLogging) {
 class FailedInputTest : public testing::Test {
  protected:
   TTempDir dir;
-  TFakeHost host;
+  TRecordingHost host;
 };
 
 TEST_F(FailedInputTest, AnUnreadableFileLeavesNoLinesAndNoFile) {
   const std::string broken = dir.File("broken.png");
-  test::WriteBytes(broken, "this is no PNG file");
+  test::WriteFileBytes(broken, "this is no PNG file");
   EXPECT_THROW(ConvertImage(broken, host), TKorvaneError);
   EXPECT_THROW(ConvertImage(dir.File("missing.bmp"), host), TKorvaneError);
   EXPECT_TRUE(host.Lines.empty());
@@ -137,7 +139,7 @@ TEST_F(FailedInputTest, AnUnreadableFileLeavesNoLinesAndNoFile) {
 TEST_F(FailedInputTest, AFailureDuringTheReductionPassesThroughUnchanged) {
   const std::string input = dir.File("photo.bmp");
   test::WriteFourColorBmp(input);
-  host.OnProcessMessages = [](TFakeHost&) { throw std::bad_alloc(); };
+  host.OnProcessMessages = [](TRecordingHost&) { throw std::bad_alloc(); };
   EXPECT_THROW(ConvertImage(input, host), std::bad_alloc);
   EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + input, "15 Pixels / 4 Colors"}));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.bmp"});
@@ -146,11 +148,11 @@ TEST_F(FailedInputTest, AFailureDuringTheReductionPassesThroughUnchanged) {
 // The input's folder disappears while the image is reduced: writing fails,
 // and the block gets neither an "Output:" line nor its closing empty line.
 TEST_F(FailedInputTest, AWriteFailureEndsTheBlockWithoutAnEmptyLine) {
-  const std::filesystem::path sub = dir.Path() / "gone";
+  const std::filesystem::path sub = std::filesystem::path(dir.Path()) / "gone";
   std::filesystem::create_directory(sub);
   const std::string input = (sub / "photo.bmp").string();
   test::WriteFourColorBmp(input);
-  host.OnProcessMessages = [&sub](TFakeHost&) { std::filesystem::remove_all(sub); };
+  host.OnProcessMessages = [&sub](TRecordingHost&) { std::filesystem::remove_all(sub); };
   EXPECT_THROW(ConvertImage(input, host), TKorvaneError);
   ASSERT_EQ(host.Lines.size(), 4u);
   EXPECT_EQ(host.Lines[0], "Input: " + input);

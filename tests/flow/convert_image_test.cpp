@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "NColorReduction.h"
+#include "bitmap_index.h"
 #include "errors.h"
-#include "fake_host.h"
 #include "flow_fixtures.h"
 #include "load_input_image.h"
+#include "recording_host.h"
 #include "temp_dir.h"
+#include "test_data_path.h"
 
 namespace korvane {
 namespace {
 
-using test::TFakeHost;
+using test::TRecordingHost;
 using test::TTempDir;
 using enum TSettingItem;
 
@@ -27,7 +29,7 @@ const std::string kTiming =
 class ConvertImageTest : public testing::Test {
  protected:
   TTempDir dir;
-  TFakeHost host;
+  TRecordingHost host;
 };
 
 TEST_F(ConvertImageTest, LogsTheWholeBlockOfAReducedImage) {
@@ -64,7 +66,7 @@ TEST_F(ConvertImageTest, FourColorsAsPngArePackedToFourBitsWithExactColors) {
   host.Choose(Png);
   ConvertImage(input, host);
 
-  const test::TPngFile png = test::ReadPng(dir.File("photo.png"));
+  const test::TPngImage png = test::DecodePngFile(dir.File("photo.png"));
   EXPECT_EQ(png.BitDepth, 4);
   EXPECT_EQ(png.ColorType, 3);
   ASSERT_EQ(png.Palette.size(), 16u);
@@ -88,7 +90,7 @@ TEST_F(ConvertImageTest, GrayscaleGivesEightBitGrayWhateverTheColorCount) {
 
   EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + input,
                                                   "Output: " + dir.File("photo.png"), ""}));
-  const test::TPngFile png = test::ReadPng(dir.File("photo.png"));
+  const test::TPngImage png = test::DecodePngFile(dir.File("photo.png"));
   EXPECT_EQ(png.BitDepth, 8);
   ASSERT_EQ(png.Palette.size(), 256u);
   for (int i = 0; i < 256; ++i) {
@@ -101,18 +103,18 @@ TEST_F(ConvertImageTest, GrayscaleGivesEightBitGrayWhateverTheColorCount) {
 }
 
 TEST_F(ConvertImageTest, GrayscaleAlsoConvertsAnIndexedInput) {
-  const std::string input = test::CopyTestData("bmpsuite/g/pal8.bmp", dir, "pal8.bmp");
-  TFakeHost loadHost;
+  const std::string input = test::CopyTestData("bmpsuite/g/pal8.bmp", dir.File("pal8.bmp"));
+  TRecordingHost loadHost;
   const TBitmap original = LoadInputImage(input, loadHost);
   host.Checked.insert(Grayscale);
   host.Choose(Png);
   ConvertImage(input, host);
 
-  const test::TPngFile png = test::ReadPng(dir.File("pal8.png"));
+  const test::TPngImage png = test::DecodePngFile(dir.File("pal8.png"));
   ASSERT_EQ(png.BitDepth, 8);
   for (int y = 0; y < original.Height(); y += 7) {
     for (int x = 0; x < original.Width(); x += 5) {
-      const TRGBQuad c = original.ColorTable().at(test::IndexOf(original, x, y));
+      const TRGBQuad c = original.ColorTable().at(test::IndexAt(original, x, y));
       EXPECT_EQ(png.IndexAt(x, y), (c.Blue * 7471u + c.Green * 38469u + c.Red * 19595u) >> 16);
     }
   }
@@ -133,12 +135,12 @@ class IndexedInputTest : public testing::TestWithParam<TIndexedCase> {};
 TEST_P(IndexedInputTest, PassesThroughUnreduced) {
   const TIndexedCase& c = GetParam();
   TTempDir dir;
-  const std::string input = test::CopyTestData(c.TestData, dir, c.InputName);
-  TFakeHost loadHost;
+  const std::string input = test::CopyTestData(c.TestData, dir.File(c.InputName));
+  TRecordingHost loadHost;
   const TBitmap original = LoadInputImage(input, loadHost);
   ASSERT_TRUE(IsIndexed(original.PixelFormat()));
 
-  TFakeHost host;
+  TRecordingHost host;
   host.Choose(Colors4);
   host.Choose(c.Format);
   ConvertImage(input, host);
@@ -146,11 +148,11 @@ TEST_P(IndexedInputTest, PassesThroughUnreduced) {
   EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + input, "Output: " + output, ""}));
 
   if (c.Format == Gif) {
-    const test::TGifLayout gif = test::ReadGifLayout(output);
-    EXPECT_EQ(gif.LocalTableBits, c.ExpectedBits);
+    const test::TGifFile gif = test::WalkGifFile(output);
+    EXPECT_EQ(gif.Image.value().TableBits(), c.ExpectedBits);
     return;
   }
-  const test::TPngFile png = test::ReadPng(output);
+  const test::TPngImage png = test::DecodePngFile(output);
   EXPECT_EQ(png.BitDepth, c.ExpectedBits);
   const std::vector<TRGBQuad>& table = original.ColorTable();
   ASSERT_GE(png.Palette.size(), table.size());
@@ -159,7 +161,7 @@ TEST_P(IndexedInputTest, PassesThroughUnreduced) {
   }
   for (int y = 0; y < original.Height(); ++y) {
     for (int x = 0; x < original.Width(); ++x) {
-      ASSERT_EQ(png.IndexAt(x, y), test::IndexOf(original, x, y)) << x << "," << y;
+      ASSERT_EQ(png.IndexAt(x, y), test::IndexAt(original, x, y)) << x << "," << y;
     }
   }
 }
@@ -188,24 +190,24 @@ class ReducedInputTest : public testing::TestWithParam<TReducedCase> {};
 TEST_P(ReducedInputTest, WritesTheEnginesResult) {
   const TReducedCase& c = GetParam();
   TTempDir dir;
-  const std::string input = test::CopyTestData("bmpsuite/g/rgb24.bmp", dir, "in.bmp");
-  TFakeHost host;
+  const std::string input = test::CopyTestData("bmpsuite/g/rgb24.bmp", dir.File("in.bmp"));
+  TRecordingHost host;
   host.Choose(c.Colors);
   host.Choose(c.Format);
   ConvertImage(input, host);
   ASSERT_EQ(host.Lines.size(), 6u);
 
   if (c.Format == Gif) {
-    const test::TGifLayout gif = test::ReadGifLayout(dir.File("in.gif"));
-    EXPECT_EQ(gif.LocalTableBits, c.ExpectedBits);
-    EXPECT_EQ(gif.LzwMinimumCodeSize, c.ExpectedBits);
+    const test::TGifFile gif = test::WalkGifFile(dir.File("in.gif"));
+    EXPECT_EQ(gif.Image.value().TableBits(), c.ExpectedBits);
+    EXPECT_EQ(gif.Image.value().MinCodeSize, c.ExpectedBits);
     return;
   }
-  TFakeHost engineHost;
+  TRecordingHost engineHost;
   TBitmap expected = LoadInputImage(input, engineHost);
   ReduceColors(expected, c.ColorCount, TDitherMode::dmSierra, engineHost);
 
-  const test::TPngFile png = test::ReadPng(dir.File("in.png"));
+  const test::TPngImage png = test::DecodePngFile(dir.File("in.png"));
   ASSERT_EQ(png.BitDepth, c.ExpectedBits);
   ASSERT_EQ(png.Palette.size(), 1u << c.ExpectedBits);
   for (std::size_t i = 0; i < png.Palette.size(); ++i) {
@@ -213,7 +215,7 @@ TEST_P(ReducedInputTest, WritesTheEnginesResult) {
   }
   for (int y = 0; y < expected.Height(); ++y) {
     for (int x = 0; x < expected.Width(); ++x) {
-      ASSERT_EQ(png.IndexAt(x, y), test::IndexOf(expected, x, y)) << x << "," << y;
+      ASSERT_EQ(png.IndexAt(x, y), test::IndexAt(expected, x, y)) << x << "," << y;
     }
     if (c.ExpectedBits == 4) {
       EXPECT_EQ(png.Rows[y].back() & 0x0F, 0) << "row " << y;

@@ -1,13 +1,18 @@
 // Inline images and helpers shared by the conversion-flow tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bitmap.h"
-#include "image_files.h"
+#include "image_file_walker.h"
 
 namespace korvane::test {
+
+// Writes a bottom-up 24-bit BMP whose pixel (x, y) is color(x, y).
+void WriteBmp24(const std::string& fileName, int width, int height,
+                const std::function<TRgb(int, int)>& color);
 
 // Four distinct colors in a 5 x 3 image: few enough that a reduction to 4 or
 // more colors keeps every pixel's color exactly, and an odd width.
@@ -20,8 +25,5 @@ void WriteFourColorBmp(const std::string& fileName);
 // A 24 x 16 image of noisy gradients, where the dither mode and the color
 // count each change the result.
 void WriteGradientBmp(const std::string& fileName);
-
-// The palette index of pixel (x, y) of an indexed image.
-unsigned IndexOf(const TBitmap& bitmap, int x, int y);
 
 }  // namespace korvane::test

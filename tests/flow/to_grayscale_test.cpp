@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "fake_host.h"
+#include "recording_host.h"
 #include "row_bands.h"
 
 namespace korvane {
@@ -121,9 +121,9 @@ TEST(ToGrayscaleTest, GivesEventsPerBandOfRowsWithTheSameResult) {
     for (int i = 0; i < 3 * kWidth; ++i) image.ScanLine(y)[i] = static_cast<uint8_t>(i * 5 + y);
   }
   TBitmap quiet = image.Clone();
-  test::TFakeHost host;
+  test::TRecordingHost host;
   int calls = 0;
-  host.OnProcessMessages = [&](test::TFakeHost&) { ++calls; };
+  host.OnProcessMessages = [&](test::TRecordingHost&) { ++calls; };
 
   ToGrayscale(image, &host);
   ToGrayscale(quiet);

@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 
+#include "bmp_reader.h"
 #include "declared_size.h"
 #include "fuzz_limits.h"
 #include "fuzz_outcome.h"
-#include "bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvane;

@@ -7,19 +7,11 @@
 #include "pack_to_4bit.h"
 #include "png_reader.h"
 #include "png_writer.h"
+#include "recording_host.h"
 
 namespace korvane::fuzz {
 
 namespace {
-
-// The engine's needs met with nothing: no log kept, no user interface to
-// serve. K-means stays on, as it is by default, since it is a stage of its
-// own with its own arithmetic.
-class TQuietHost : public TReductionHost {
- public:
-  void Log(const std::string&) override {}
-  bool KMeansEnabled() override { return true; }
-};
 
 constexpr int kColors = 16;
 
@@ -41,7 +33,9 @@ void ConvertInMemory(TFileKind kind, std::span<const uint8_t> data, const std::s
 
   const bool reduced = !IsIndexed(image.PixelFormat());
   if (reduced) {
-    TQuietHost host;
+    // K-means stays on, as it is by default, since it is a stage of its own
+    // with its own arithmetic.
+    test::TRecordingHost host;
     const auto mode = static_cast<TDitherMode>(data.size() % 3);
     ReduceColors(image, kColors, mode, host);
   }

@@ -3,16 +3,17 @@
 // same whether or not anyone asks for events.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
+#include <array>
 #include <vector>
 
+#include "bmp_file_builder.h"
 #include "bmp_reader.h"
-#include "intake_test_support.h"
+#include "jpeg_file_builder.h"
 #include "jpeg_reader.h"
+#include "pixel_compare.h"
+#include "png_file_builder.h"
 #include "png_reader.h"
-#include "png_test_files.h"
+#include "recording_host.h"
 #include "row_bands.h"
 
 namespace korvane {
@@ -24,14 +25,6 @@ using namespace korvane::test;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 2048;
 constexpr int kBands = static_cast<int>(int64_t{kWidth} * kHeight / TRowBands::kBandPixels);
-
-class TCountingHost : public TReductionHost {
- public:
-  void Log(const std::string&) override {}
-  bool KMeansEnabled() override { return false; }
-  void ProcessMessages() override { ++Calls; }
-  int Calls = 0;
-};
 
 uint8_t Shade(int x, int y) { return static_cast<uint8_t>((x * 7 + y * 3) & 0xFF); }
 
@@ -93,49 +86,25 @@ std::vector<uint8_t> RunLengthBmp() {
 
 // A color JPEG made with libjpeg's defaults, baseline or progressive.
 std::vector<uint8_t> ColorJpeg(bool progressive) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(3 * kWidth);
-  JSAMPROW rows[1] = {row.data()};
-  while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
-    for (int x = 0; x < kWidth; ++x) {
-      row[3 * x] = Shade(x, y);
-      row[3 * x + 1] = Shade(y, x);
-      row[3 * x + 2] = 128;
-    }
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> file(buffer, buffer + size);
-  std::free(buffer);
-  return file;
+  TJpegSpec spec;
+  spec.Width = kWidth;
+  spec.Height = kHeight;
+  spec.Progressive = progressive;
+  spec.Color = [](int x, int y) { return std::array<uint8_t, 3>{Shade(x, y), Shade(y, x), 128}; };
+  return MakeJpeg(spec);
 }
 
 using TReader = TBitmap (*)(std::span<const uint8_t>, const std::string&, TReductionHost*);
 
 // Decodes with and without a host; returns how often the host was asked.
 int EventsWhileDecoding(TReader read, const std::vector<uint8_t>& file) {
-  TCountingHost host;
+  TRecordingHost host;
   const TBitmap withEvents = read(file, "tall", &host);
   const TBitmap without = read(file, "tall", nullptr);
   EXPECT_EQ(withEvents.Width(), kWidth);
   EXPECT_EQ(withEvents.Height(), kHeight);
   EXPECT_EQ(MaxChannelDifference(AsThirtyTwoBit(withEvents), AsThirtyTwoBit(without)), 0);
-  return host.Calls;
+  return host.ProcessMessagesCalls;
 }
 
 TEST(DecoderEventsTest, PngGivesEventsPerBandOfRows) {

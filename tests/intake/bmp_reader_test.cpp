@@ -2,10 +2,10 @@
 // the edges, damaged headers and sizes beyond the limits.
 #include <gtest/gtest.h>
 
+#include "bmp_file_builder.h"
 #include "bmp_reader.h"
 #include "errors.h"
 #include "image_limits.h"
-#include "intake_test_support.h"
 
 namespace korvane::test {
 namespace {

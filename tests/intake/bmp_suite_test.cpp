@@ -9,8 +9,10 @@
 
 #include "bmp_reader.h"
 #include "errors.h"
-#include "intake_test_support.h"
+#include "pixel_compare.h"
 #include "png_reader.h"
+#include "test_data_files.h"
+#include "test_data_path.h"
 
 namespace korvane::test {
 namespace {

@@ -9,11 +9,15 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "bitmap_index.h"
 #include "errors.h"
 #include "image_limits.h"
-#include "intake_test_support.h"
+#include "jpeg_file_builder.h"
 #include "jpeg_reader.h"
+#include "pixel_compare.h"
 #include "png_reader.h"
+#include "test_data_files.h"
+#include "test_data_path.h"
 
 namespace korvane::test {
 namespace {
@@ -146,21 +150,6 @@ TEST(JpegDamage, UnreadableFilesFailWithLibjpegsMessage) {
   std::vector<uint8_t> headerOnly = ReadTestFile("jpeg/testorig.jpg");
   headerOnly.resize(200);
   EXPECT_TRUE(DecodeError(headerOnly, "cut.jpg").starts_with("cut.jpg: JPEG error: "));
-}
-
-// Writes a frame size into a real file's start-of-frame segment; the header
-// then reads as a valid image of that size with far too little data.
-std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
-  for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
-      bytes[i + 5] = static_cast<uint8_t>(height >> 8);
-      bytes[i + 6] = static_cast<uint8_t>(height);
-      bytes[i + 7] = static_cast<uint8_t>(width >> 8);
-      bytes[i + 8] = static_cast<uint8_t>(width);
-      return bytes;
-    }
-  }
-  throw std::runtime_error("no start-of-frame segment");
 }
 
 TEST(JpegLimits, OversizedFramesAreRefusedBeforeDecoding) {

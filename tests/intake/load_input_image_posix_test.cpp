@@ -11,25 +11,16 @@
 #include <future>
 
 #include "errors.h"
-#include "intake_test_support.h"
 #include "load_input_image.h"
+#include "recording_host.h"
+#include "temp_dir.h"
+#include "test_data_path.h"
 
 namespace korvane::test {
 namespace {
 
 class LoadInputImagePosix : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korvane-intake-posix-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   // The message LoadInputImage fails with. A load still waiting after a
   // generous while is released by opening the other end of the pipe, so a
   // regression fails the test instead of hanging the suite.
@@ -51,12 +42,12 @@ class LoadInputImagePosix : public testing::Test {
     return load.get();
   }
 
-  std::filesystem::path dir_;
+  TTempDir dir_;
   TRecordingHost host_;
 };
 
 TEST_F(LoadInputImagePosix, NamedPipeIsRefusedWithoutWaitingForAWriter) {
-  const std::string pipe = (dir_ / "x.png").string();
+  const std::string pipe = dir_.File("x.png");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_EQ(FailureOf(pipe), pipe + ": not a regular file");
   EXPECT_TRUE(host_.Lines.empty());
@@ -64,14 +55,14 @@ TEST_F(LoadInputImagePosix, NamedPipeIsRefusedWithoutWaitingForAWriter) {
 
 // An endless device behind an image's name is refused before a byte is read.
 TEST_F(LoadInputImagePosix, DeviceIsRefusedUnread) {
-  const std::filesystem::path device = dir_ / "zero.bmp";
+  const std::filesystem::path device = dir_.File("zero.bmp");
   std::filesystem::create_symlink("/dev/zero", device);
   EXPECT_EQ(FailureOf(device.string()), device.string() + ": not a regular file");
 }
 
 TEST_F(LoadInputImagePosix, FileWithoutReadPermissionFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-  const std::filesystem::path path = dir_ / "locked.bmp";
+  const std::filesystem::path path = dir_.File("locked.bmp");
   std::filesystem::copy_file(TestDataPath("bmpsuite/g/pal8.bmp"), path);
   std::filesystem::permissions(path, std::filesystem::perms::none);
   const std::string message = FailureOf(path.string());

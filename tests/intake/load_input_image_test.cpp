@@ -2,14 +2,17 @@
 // and what an unreadable file or an empty clipboard does.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "errors.h"
 #include "extension_key.h"
 #include "file_bytes.h"
-#include "intake_test_support.h"
 #include "load_input_image.h"
+#include "recording_host.h"
+#include "temp_dir.h"
+#include "test_data_path.h"
 
 namespace korvane::test {
 namespace {
@@ -50,27 +53,14 @@ TEST(ExtensionKey, IsTheLowerCasedTailAfterTheLastDotOfTheFilePart) {
 
 class LoadInputImageTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korvane-intake-" + std::to_string(std::random_device{}()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   // Copies a test data file into the temporary folder under a new name.
   std::string Place(std::string_view testData, const std::string& name) {
-    const std::filesystem::path path = dir_ / name;
+    const std::filesystem::path path = dir_.File(name);
     std::filesystem::create_directories(path.parent_path());
-    std::filesystem::copy_file(TestDataPath(testData), path);
-    return path.string();
+    return CopyTestData(testData, path.string());
   }
 
-  std::filesystem::path dir_;
+  TTempDir dir_;
   TRecordingHost host_;
 };
 
@@ -93,7 +83,7 @@ TEST_F(LoadInputImageTest, UpperCaseExtensionsChooseTheirDecoder) {
 TEST_F(LoadInputImageTest, NamesWithoutADecoderKeyReadNothing) {
   for (const char* name :
        {"pics.old/photo", "archive.bmp.txt", "photo.", "photo.jpe", "photo.gif", "photo.tif"}) {
-    const std::string path = (dir_ / name).string();
+    const std::string path = dir_.File(name);
     host_.Lines.clear();
     const TBitmap image = LoadInputImage(path, host_);
     EXPECT_TRUE(image.Empty()) << name;
@@ -120,7 +110,7 @@ TEST_F(LoadInputImageTest, ContentOfAnotherFormatIsNotRecognisedByItsBytes) {
 }
 
 TEST_F(LoadInputImageTest, MissingFileFailsNamingTheFileAndTheReason) {
-  const std::string missing = (dir_ / "missing.png").string();
+  const std::string missing = dir_.File("missing.png");
   try {
     LoadInputImage(missing, host_);
     ADD_FAILURE() << missing << " was read";
@@ -134,7 +124,7 @@ TEST_F(LoadInputImageTest, MissingFileFailsNamingTheFileAndTheReason) {
 // A folder is refused as what it is, before anything tries to read it.
 TEST_F(LoadInputImageTest, FolderNamedLikeAnImageIsNotARegularFile) {
   for (const char* name : {"folder.jpg", "x.png", "y.BMP"}) {
-    const std::string folder = (dir_ / name).string();
+    const std::string folder = dir_.File(name);
     std::filesystem::create_directory(folder);
     try {
       LoadInputImage(folder, host_);
@@ -149,33 +139,30 @@ TEST_F(LoadInputImageTest, FolderNamedLikeAnImageIsNotARegularFile) {
 // A file of many MiB comes in piece by piece, with the host's events given
 // between the pieces, and arrives whole and unchanged.
 TEST_F(LoadInputImageTest, ALargeFileGivesTheHostItsEventsWhileItIsRead) {
-  struct TCountingHost : TRecordingHost {
-    void ProcessMessages() override { ++Calls; }
-    int Calls = 0;
-  } host;
+  TRecordingHost host;
   std::vector<uint8_t> content((std::size_t{40} << 20) + 5);
   std::mt19937 random(7);
   for (uint8_t& byte : content) byte = static_cast<uint8_t>(random());
-  const std::string name = (dir_ / "large.png").string();
+  const std::string name = dir_.File("large.png");
   std::ofstream(name, std::ios::binary)
       .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
 
   EXPECT_EQ(ReadFileBytes(name, &host), content);
-  EXPECT_GE(host.Calls, 4);
+  EXPECT_GE(host.ProcessMessagesCalls, 4);
   EXPECT_EQ(ReadFileBytes(name), content);
 
   // A small file is read at once: the host sees no events from it.
-  host.Calls = 0;
-  const std::string small = (dir_ / "small.png").string();
+  host.ProcessMessagesCalls = 0;
+  const std::string small = dir_.File("small.png");
   std::ofstream(small, std::ios::binary).write("abc", 3);
   EXPECT_EQ(ReadFileBytes(small, &host), (std::vector<uint8_t>{'a', 'b', 'c'}));
-  EXPECT_EQ(host.Calls, 0);
+  EXPECT_EQ(host.ProcessMessagesCalls, 0);
 }
 
 TEST_F(LoadInputImageTest, TheClipboardIsReadForAnEmptyName) {
   TBitmap clip(3, 2, TPixelFormat::pf24bit);
   clip.ScanLine(1)[2] = 77;
-  host_.Clipboard = &clip;
+  host_.Clipboard = clip.Clone();
   const TBitmap image = LoadInputImage("", host_);
   EXPECT_EQ(host_.ClipboardReads, 1);
   EXPECT_EQ(image.PixelFormat(), TPixelFormat::pf24bit);
@@ -190,7 +177,7 @@ TEST_F(LoadInputImageTest, AnEmptyClipboardFailsWithoutALogLine) {
 
 // A sparse file: its size is refused before a byte of it is read.
 TEST_F(LoadInputImageTest, FilesAboveTheSizeLimitAreRefusedUnread) {
-  const std::filesystem::path path = dir_ / "huge.png";
+  const std::filesystem::path path = dir_.File("huge.png");
   { std::ofstream create(path); }
   std::filesystem::resize_file(path, (uint64_t{2} << 30) + 1);
   try {

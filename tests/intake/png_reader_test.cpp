@@ -6,9 +6,8 @@
 #include <cmath>
 
 #include "errors.h"
-#include "intake_test_support.h"
+#include "png_file_builder.h"
 #include "png_reader.h"
-#include "png_test_files.h"
 
 namespace korvane::test {
 namespace {

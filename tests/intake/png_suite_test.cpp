@@ -2,16 +2,20 @@
 // files fail naming the file; every other file gets the pixel format,
 // color table and transparency mark the table gives, and every pixel the
 // value that follows from the file's stored samples (read by the plain
-// decoder of png_test_files.h) under the table's rules: 16-bit samples keep
+// decoder of image_file_walker.h) under the table's rules: 16-bit samples keep
 // their high byte, gAMA corrects color values, alpha composites over black.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <cmath>
 
+#include "bitmap_index.h"
 #include "errors.h"
-#include "intake_test_support.h"
+#include "image_file_walker.h"
+#include "pixel_compare.h"
 #include "png_reader.h"
-#include "png_test_files.h"
+#include "test_data_files.h"
+#include "test_data_path.h"
 
 namespace korvane::test {
 namespace {
@@ -25,7 +29,7 @@ struct TExpectation {
 
 class TTableRules {
  public:
-  explicit TTableRules(const TRawPng& raw) : raw_(raw) {
+  explicit TTableRules(const TPngImage& raw) : raw_(raw) {
     for (int v = 0; v < 256; ++v) {
       gamma_[v] = raw.HasGamma
                       ? static_cast<uint8_t>(std::lround(
@@ -66,7 +70,7 @@ class TTableRules {
           break;
         }
         e.Format = indexed;
-        for (const auto& c : raw_.Palette) e.Table.push_back({gamma_[c[2]], gamma_[c[1]], gamma_[c[0]], 0});
+        for (const auto& c : raw_.Palette) e.Table.push_back({gamma_[c.Blue], gamma_[c.Green], gamma_[c.Red], 0});
         for (std::size_t i = 0; raw_.HasTrns && i < raw_.Trns.size(); ++i) {
           if (raw_.Trns[i] == 0) {
             e.Transparent = true;
@@ -111,7 +115,7 @@ class TTableRules {
         const unsigned a = index < raw_.Trns.size() ? raw_.Trns[index] : 255;
         auto mix = [&](uint8_t c) { return static_cast<uint8_t>((a * gamma_[c] + 255) / 256); };
         const auto& c = raw_.Palette[index];
-        return {mix(c[2]), mix(c[1]), mix(c[0]), 0};
+        return {mix(c.Blue), mix(c.Green), mix(c.Red), 0};
       }
       default: {
         const bool gray = raw_.ColorType == 4;
@@ -124,11 +128,11 @@ class TTableRules {
   }
 
  private:
-  const TRawPng& raw_;
+  const TPngImage& raw_;
   uint8_t gamma_[256];
 };
 
-void ExpectPixels(const TBitmap& image, const TRawPng& raw, const TTableRules& rules) {
+void ExpectPixels(const TBitmap& image, const TPngImage& raw, const TTableRules& rules) {
   int mismatches = 0;
   for (uint32_t y = 0; y < raw.Height && mismatches < 5; ++y) {
     for (uint32_t x = 0; x < raw.Width && mismatches < 5; ++x) {
@@ -172,7 +176,7 @@ TEST_P(PngSuite, DecodesAsTheTableSays) {
     return;
   }
   const TBitmap image = ReadPng(bytes, name);
-  const TRawPng raw = DecodeRawPng(bytes);
+  const TPngImage raw = DecodePng(bytes);
   const TTableRules rules(raw);
   const TExpectation expected = rules.Expect();
   ASSERT_EQ(image.Width(), static_cast<int>(raw.Width));

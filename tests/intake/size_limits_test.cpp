@@ -3,18 +3,18 @@
 // pixels, and a JPEG of several scans by the coefficients libjpeg holds.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 #include <vector>
 
+#include "bitmap_index.h"
+#include "bmp_file_builder.h"
 #include "bmp_reader.h"
 #include "errors.h"
 #include "image_limits.h"
-#include "intake_test_support.h"
+#include "jpeg_file_builder.h"
 #include "jpeg_reader.h"
+#include "pixel_compare.h"
+#include "png_file_builder.h"
 #include "png_reader.h"
-#include "png_test_files.h"
 
 namespace korvane::test {
 namespace {
@@ -104,53 +104,12 @@ TEST(FullColorLimits, PixelsBoundThem) {
   EXPECT_NE(rle.find(kPixelLimit), std::string::npos) << rle;
 }
 
-// A small JPEG with every component sampled 1 x 1, baseline or progressive.
-std::vector<uint8_t> FullResolutionJpeg(bool progressive) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 16;
-  info.image_height = 16;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  for (int i = 0; i < 3; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(3 * 16, 100);
-  JSAMPROW rows[1] = {row.data()};
-  while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> file(buffer, buffer + size);
-  std::free(buffer);
-  return file;
-}
-
-// Points the start-of-frame segment at another size.
-std::vector<uint8_t> WithFrame(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
-  for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
-      bytes[i + 5] = static_cast<uint8_t>(height >> 8);
-      bytes[i + 6] = static_cast<uint8_t>(height);
-      bytes[i + 7] = static_cast<uint8_t>(width >> 8);
-      bytes[i + 8] = static_cast<uint8_t>(width);
-      return bytes;
-    }
-  }
-  throw std::runtime_error("no start-of-frame segment");
-}
-
 // 16384 x 16384 is within the pixel limit, but a progressive file of it
 // with full-resolution color needs 3 x 2048 x 2048 blocks of 128 bytes
 // (1.6 GB) of coefficients: refused before libjpeg allocates them.
 TEST(JpegCoefficientLimits, ProgressiveFileNeedingTooManyCoefficientsIsRefused) {
   const std::string message = LimitMessage(
-      [] { ReadJpeg(WithFrame(FullResolutionJpeg(true), 16384, 16384), kName); });
+      [] { ReadJpeg(WithFrameSize(MakeJpeg({.Progressive = true, .FullResolution = true}), 16384, 16384), kName); });
   EXPECT_TRUE(message.starts_with(kName + ": this progressive JPEG of 16384 x 16384 needs "
                                   "1610612736 bytes of coefficient buffers"))
       << message;
@@ -159,8 +118,8 @@ TEST(JpegCoefficientLimits, ProgressiveFileNeedingTooManyCoefficientsIsRefused) 
 
 // Both files decode at an ordinary size, and alike.
 TEST(JpegCoefficientLimits, OrdinaryProgressiveFileDecodes) {
-  const TBitmap progressive = ReadJpeg(FullResolutionJpeg(true), kName);
-  const TBitmap baseline = ReadJpeg(FullResolutionJpeg(false), kName);
+  const TBitmap progressive = ReadJpeg(MakeJpeg({.Progressive = true, .FullResolution = true}), kName);
+  const TBitmap baseline = ReadJpeg(MakeJpeg({.Progressive = false, .FullResolution = true}), kName);
   EXPECT_EQ(progressive.Width(), 16);
   EXPECT_LE(MaxChannelDifference(AsThirtyTwoBit(progressive), AsThirtyTwoBit(baseline)), 2);
 }

@@ -8,7 +8,7 @@
 #include "gif_lzw.h"
 #include "gif_writer.h"
 #include "giflib_gif_encoder.h"
-#include "output_test_support.h"
+#include "indexed_images.h"
 
 namespace korvane::test {
 namespace {
@@ -16,16 +16,16 @@ namespace {
 enum class TPixels { Noise, Pattern, Flat, Runs };
 
 struct TMatchCase {
-  const char* name;
-  TPixelFormat format;
-  int width;
-  int height;
-  std::size_t tableSize;
-  unsigned indexLimit;
-  TPixels pixels;
+  const char* Name;
+  TPixelFormat Format;
+  int Width;
+  int Height;
+  std::size_t TableSize;
+  unsigned IndexLimit;
+  TPixels Pixels;
 };
 
-void PrintTo(const TMatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TMatchCase& c, std::ostream* os) { *os << c.Name; }
 
 // Long runs of one index broken by short noise: codes for long strings,
 // which a photo's flat areas make.
@@ -38,12 +38,12 @@ std::vector<unsigned> RunIndices(int width, int height, unsigned limit) {
 }
 
 std::vector<unsigned> Indices(const TMatchCase& c) {
-  switch (c.pixels) {
-    case TPixels::Noise: return NoiseIndices(c.width, c.height, c.indexLimit);
-    case TPixels::Pattern: return PatternIndices(c.width, c.height, c.indexLimit);
+  switch (c.Pixels) {
+    case TPixels::Noise: return NoiseIndices(c.Width, c.Height, c.IndexLimit);
+    case TPixels::Pattern: return PatternIndices(c.Width, c.Height, c.IndexLimit);
     case TPixels::Flat:
-      return std::vector<unsigned>(std::size_t(c.width) * c.height, c.indexLimit - 1);
-    case TPixels::Runs: return RunIndices(c.width, c.height, c.indexLimit);
+      return std::vector<unsigned>(std::size_t(c.Width) * c.Height, c.IndexLimit - 1);
+    case TPixels::Runs: return RunIndices(c.Width, c.Height, c.IndexLimit);
   }
   return {};
 }
@@ -53,7 +53,7 @@ class GifMatchesGiflib : public testing::TestWithParam<TMatchCase> {};
 TEST_P(GifMatchesGiflib, SameBytes) {
   const TMatchCase& c = GetParam();
   const TBitmap image =
-      MakeIndexed(c.width, c.height, c.format, Indices(c), DistinctTable(c.tableSize));
+      MakeIndexed(c.Width, c.Height, c.Format, Indices(c), DistinctTable(c.TableSize));
   const std::vector<uint8_t> ours = EncodeGif(image);
   const std::vector<uint8_t> reference = EncodeGifWithGiflib(image);
   ASSERT_EQ(ours.size(), reference.size());
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMatchCase{"OneRow", k8, 65535, 1, 256, 256, TPixels::Noise},
         TMatchCase{"OneColumn", k8, 1, 60000, 256, 256, TPixels::Runs},
         TMatchCase{"NarrowAndTall", k4, 3, 20000, 16, 16, TPixels::Noise}),
-    [](const testing::TestParamInfo<TMatchCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TMatchCase>& info) { return std::string(info.param.Name); });
 
 TEST(GifMatchesGiflib, TransparencyExtension) {
   TBitmap image = MakeIndexed(64, 48, k8, NoiseIndices(64, 48, 40), DistinctTable(40));

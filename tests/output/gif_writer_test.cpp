@@ -6,26 +6,26 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "file_walkers.h"
-#include "output_test_support.h"
+#include "image_file_walker.h"
+#include "indexed_images.h"
 #include "qt_decode.h"
 
 namespace korvane::test {
 namespace {
 
 struct TGifCase {
-  const char* name;
-  TPixelFormat format;
-  int width;
-  int height;
-  std::size_t tableSize;
-  unsigned indexLimit;  // indices drawn below this; above tableSize they must become 0
-  bool noise;
-  unsigned tableBits;  // expected b
-  unsigned minCodeSize;
+  const char* Name;
+  TPixelFormat Format;
+  int Width;
+  int Height;
+  std::size_t TableSize;
+  unsigned IndexLimit;  // indices drawn below this; above TableSize they must become 0
+  bool Noise;
+  unsigned TableBits;  // expected b
+  unsigned MinCodeSize;
 };
 
-void PrintTo(const TGifCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TGifCase& c, std::ostream* os) { *os << c.Name; }
 
 class GifLayout : public testing::TestWithParam<TGifCase> {};
 
@@ -33,53 +33,53 @@ class GifLayout : public testing::TestWithParam<TGifCase> {};
 // the image's table becomes 0; a 1- or 4-bit one only where the written
 // table of 2^b entries cannot hold it.
 unsigned Written(unsigned index, const TGifCase& c) {
-  const std::size_t limit = c.format == TPixelFormat::pf8bit ? c.tableSize : 1u << c.tableBits;
+  const std::size_t limit = c.Format == TPixelFormat::pf8bit ? c.TableSize : 1u << c.TableBits;
   return index < limit ? index : 0;
 }
 
 TEST_P(GifLayout, HeaderDescriptorsTableAndPixels) {
   const TGifCase& c = GetParam();
-  const auto indices = c.noise ? NoiseIndices(c.width, c.height, c.indexLimit)
-                               : PatternIndices(c.width, c.height, c.indexLimit);
-  const auto table = DistinctTable(c.tableSize);
-  const TBitmap image = MakeIndexed(c.width, c.height, c.format, indices, table);
+  const auto indices = c.Noise ? NoiseIndices(c.Width, c.Height, c.IndexLimit)
+                               : PatternIndices(c.Width, c.Height, c.IndexLimit);
+  const auto table = DistinctTable(c.TableSize);
+  const TBitmap image = MakeIndexed(c.Width, c.Height, c.Format, indices, table);
 
   const std::vector<uint8_t> bytes = EncodeGif(image);
   const TGifFile gif = WalkGif(bytes);
-  EXPECT_EQ(gif.version, "87a");
-  EXPECT_EQ(gif.width, unsigned(c.width));
-  EXPECT_EQ(gif.height, unsigned(c.height));
-  EXPECT_EQ(gif.packed, 0x77);
-  EXPECT_EQ(gif.background, 0);
-  EXPECT_EQ(gif.aspect, 0);
-  EXPECT_EQ(gif.blockOrder, std::vector<uint8_t>{0x2C});
-  EXPECT_TRUE(gif.trailerAtEnd);
-  ASSERT_TRUE(gif.image);
-  const TGifImage& desc = *gif.image;
-  EXPECT_EQ(desc.left, 0u);
-  EXPECT_EQ(desc.top, 0u);
-  EXPECT_EQ(desc.width, unsigned(c.width));
-  EXPECT_EQ(desc.height, unsigned(c.height));
+  EXPECT_EQ(gif.Version, "87a");
+  EXPECT_EQ(gif.Width, unsigned(c.Width));
+  EXPECT_EQ(gif.Height, unsigned(c.Height));
+  EXPECT_EQ(gif.Packed, 0x77);
+  EXPECT_EQ(gif.Background, 0);
+  EXPECT_EQ(gif.Aspect, 0);
+  EXPECT_EQ(gif.BlockOrder, std::vector<uint8_t>{0x2C});
+  EXPECT_TRUE(gif.TrailerAtEnd);
+  ASSERT_TRUE(gif.Image);
+  const TGifImage& desc = *gif.Image;
+  EXPECT_EQ(desc.Left, 0u);
+  EXPECT_EQ(desc.Top, 0u);
+  EXPECT_EQ(desc.Width, unsigned(c.Width));
+  EXPECT_EQ(desc.Height, unsigned(c.Height));
   // Local table, not interlaced, not sorted, size field b - 1.
-  EXPECT_EQ(desc.packed, 0x80 | (c.tableBits - 1));
-  EXPECT_EQ(desc.minCodeSize, c.minCodeSize);
-  ASSERT_EQ(desc.table.size(), std::size_t{1} << c.tableBits);
-  for (std::size_t i = 0; i < desc.table.size(); ++i) {
+  EXPECT_EQ(desc.Packed, 0x80 | (c.TableBits - 1));
+  EXPECT_EQ(desc.MinCodeSize, c.MinCodeSize);
+  ASSERT_EQ(desc.Table.size(), std::size_t{1} << c.TableBits);
+  for (std::size_t i = 0; i < desc.Table.size(); ++i) {
     const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
-    EXPECT_EQ(desc.table[i], (std::array<uint8_t, 3>{expected.Red, expected.Green, expected.Blue}))
+    EXPECT_EQ(desc.Table[i], ColorOf(expected))
         << "entry " << i;
   }
 
   const TQtImage decoded = DecodeWithQt(bytes, "GIF");
-  ASSERT_TRUE(decoded.loaded);
-  ASSERT_EQ(decoded.width, c.width);
-  ASSERT_EQ(decoded.height, c.height);
+  ASSERT_TRUE(decoded.Loaded);
+  ASSERT_EQ(decoded.Width, c.Width);
+  ASSERT_EQ(decoded.Height, c.Height);
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const unsigned index = Written(indices[i], c);
     const TRGBQuad color = index < table.size() ? table[index] : TRGBQuad{};
-    ASSERT_EQ(decoded.pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
-    if (decoded.indexed) {
-      ASSERT_EQ(decoded.indices[i], int(index)) << "pixel " << i;
+    ASSERT_EQ(decoded.Pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
+    if (decoded.Indexed) {
+      ASSERT_EQ(decoded.Indices[i], int(index)) << "pixel " << i;
     }
   }
 }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGifCase{"FourBitFiveEntriesPadTo8", TPixelFormat::pf4bit, 17, 9, 5, 16, true, 3, 3},
         TGifCase{"OneBitOneEntry", TPixelFormat::pf1bit, 9, 4, 1, 2, true, 1, 2},
         TGifCase{"OneBitWidth13", TPixelFormat::pf1bit, 13, 6, 2, 2, true, 1, 2}),
-    [](const testing::TestParamInfo<TGifCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TGifCase>& info) { return std::string(info.param.Name); });
 
 // The colors a viewer shows for GIF indices: the table's, or the black of
 // the padding beyond it.
@@ -120,8 +120,8 @@ TEST(GifIndices, FourBitIndexInThePaddingIsKeptOneBeyondItBecomesZero) {
   const auto table = DistinctTable(3);
   const TBitmap image = MakeIndexed(4, 1, TPixelFormat::pf4bit, {0, 1, 3, 5}, table);
   const TQtImage decoded = DecodeWithQt(EncodeGif(image), "GIF");
-  ASSERT_TRUE(decoded.loaded);
-  EXPECT_EQ(decoded.pixels, ShownColors({0, 1, 3, 0}, table));
+  ASSERT_TRUE(decoded.Loaded);
+  EXPECT_EQ(decoded.Pixels, ShownColors({0, 1, 3, 0}, table));
 }
 
 // The 8-bit rule: anything beyond the image's own table becomes 0.
@@ -129,8 +129,8 @@ TEST(GifIndices, EightBitIndexBeyondTheTableBecomesZero) {
   const auto table = DistinctTable(3);
   const TBitmap image = MakeIndexed(4, 1, TPixelFormat::pf8bit, {0, 1, 3, 5}, table);
   const TQtImage decoded = DecodeWithQt(EncodeGif(image), "GIF");
-  ASSERT_TRUE(decoded.loaded);
-  EXPECT_EQ(decoded.pixels, ShownColors({0, 1, 0, 0}, table));
+  ASSERT_TRUE(decoded.Loaded);
+  EXPECT_EQ(decoded.Pixels, ShownColors({0, 1, 0, 0}, table));
 }
 
 TBitmap MarkedImage(TRGBQuad mark) {
@@ -145,20 +145,20 @@ TBitmap MarkedImage(TRGBQuad mark) {
 TEST(GifTransparency, ControlExtensionNamesTheLastEntryOfTheColor) {
   const std::vector<uint8_t> bytes = EncodeGif(MarkedImage(Rgb(10, 20, 30)));
   const TGifFile gif = WalkGif(bytes);
-  EXPECT_EQ(gif.version, "89a");
-  EXPECT_EQ(gif.blockOrder, (std::vector<uint8_t>{0xF9, 0x2C}));
-  ASSERT_TRUE(gif.control);
+  EXPECT_EQ(gif.Version, "89a");
+  EXPECT_EQ(gif.BlockOrder, (std::vector<uint8_t>{0xF9, 0x2C}));
+  ASSERT_TRUE(gif.Control);
   // Transparent flag only: no disposal method, no user input.
-  EXPECT_EQ(gif.control->packed, 0x01);
-  EXPECT_EQ(gif.control->delay, 0u);
-  EXPECT_EQ(gif.control->transparentIndex, 6u);
+  EXPECT_EQ(gif.Control->Packed, 0x01);
+  EXPECT_EQ(gif.Control->Delay, 0u);
+  EXPECT_EQ(gif.Control->TransparentIndex, 6u);
 
   const TQtImage decoded = DecodeWithQt(bytes, "GIF");
-  ASSERT_TRUE(decoded.loaded);
+  ASSERT_TRUE(decoded.Loaded);
   // Entries 2 and 6 share the color; only pixels of entry 6 are transparent.
   const auto indices = PatternIndices(8, 3, 8);
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    EXPECT_EQ(decoded.pixels[i] >> 24, indices[i] == 6 ? 0u : 255u) << "pixel " << i;
+    EXPECT_EQ(decoded.Pixels[i] >> 24, indices[i] == 6 ? 0u : 255u) << "pixel " << i;
   }
 }
 
@@ -166,15 +166,15 @@ TEST(GifTransparency, FourthByteOfTheMarkIsNoPartOfTheColor) {
   TRGBQuad mark = Rgb(10, 20, 30);
   mark.Reserved = 0xFF;
   const TGifFile gif = WalkGif(EncodeGif(MarkedImage(mark)));
-  ASSERT_TRUE(gif.control);
-  EXPECT_EQ(gif.control->transparentIndex, 6u);
+  ASSERT_TRUE(gif.Control);
+  EXPECT_EQ(gif.Control->TransparentIndex, 6u);
 }
 
 TEST(GifTransparency, MarkOutsideTheTableWritesNoExtension) {
   const TGifFile gif = WalkGif(EncodeGif(MarkedImage(Rgb(10, 20, 31))));
-  EXPECT_EQ(gif.version, "87a");
-  EXPECT_FALSE(gif.control);
-  EXPECT_EQ(gif.blockOrder, std::vector<uint8_t>{0x2C});
+  EXPECT_EQ(gif.Version, "87a");
+  EXPECT_FALSE(gif.Control);
+  EXPECT_EQ(gif.BlockOrder, std::vector<uint8_t>{0x2C});
 }
 
 TEST(GifEmptyImage, IsHeaderZeroScreenAndTrailer) {

@@ -3,12 +3,15 @@
 #include "new_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include "errors.h"
-#include "free_name_writer.h"
 #include "file_size_cap.h"
-#include "output_test_support.h"
+#include "free_name_writer.h"
+#include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane::test {
 namespace {
@@ -31,43 +34,43 @@ class NewFile : public testing::TestWithParam<TCreateMethod> {
 };
 
 TEST_P(NewFile, WritesAFreeName) {
-  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", kData, GetParam()), TCreateResult::Written);
-  EXPECT_EQ(ReadFile(dir_ / "photo.gif"), kData);
+  EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), kData, GetParam()), TCreateResult::Written);
+  EXPECT_EQ(ReadFileBytes(dir_.File("photo.gif")), kData);
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
 }
 
 TEST_P(NewFile, LeavesAnExistingFileAlone) {
-  WriteFile(dir_ / "photo.gif", "old");
-  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", kData, GetParam()), TCreateResult::NameTaken);
-  EXPECT_EQ(ReadText(dir_ / "photo.gif"), "old");
+  WriteFileBytes(dir_.File("photo.gif"), "old");
+  EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), kData, GetParam()), TCreateResult::NameTaken);
+  EXPECT_EQ(ReadFileText(dir_.File("photo.gif")), "old");
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
 }
 
 TEST_P(NewFile, NeverWritesThroughALink) {
-  ASSERT_EQ(symlink((dir_ / "target").c_str(), (dir_ / "photo.gif").c_str()), 0);
-  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", kData, GetParam()), TCreateResult::NameTaken);
+  ASSERT_EQ(symlink((dir_.File("target")).c_str(), (dir_.File("photo.gif")).c_str()), 0);
+  EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), kData, GetParam()), TCreateResult::NameTaken);
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
 }
 
 TEST_P(NewFile, DirectoryOfTheNameIsACreationError) {
-  std::filesystem::create_directory(dir_ / "photo.gif");
-  const std::string error = ErrorOf(dir_ / "photo.gif", GetParam());
-  EXPECT_NE(error.find(dir_ / "photo.gif"), std::string::npos) << error;
+  std::filesystem::create_directory(dir_.File("photo.gif"));
+  const std::string error = ErrorOf(dir_.File("photo.gif"), GetParam());
+  EXPECT_NE(error.find(dir_.File("photo.gif")), std::string::npos) << error;
   EXPECT_NE(error.find("directory"), std::string::npos) << error;
-  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "photo.gif"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.File("photo.gif")));
 }
 
 TEST_P(NewFile, MissingDirectoryIsACreationError) {
-  const std::string error = ErrorOf(dir_ / "gone/photo.gif", GetParam());
-  EXPECT_NE(error.find(dir_ / "gone/photo.gif: cannot create the file: No such file or directory"),
+  const std::string error = ErrorOf(dir_.File("gone/photo.gif"), GetParam());
+  EXPECT_NE(error.find(dir_.File("gone/photo.gif: cannot create the file: No such file or directory")),
             std::string::npos)
       << error;
   EXPECT_TRUE(dir_.Entries().empty());
 }
 
 TEST_P(NewFile, PathThroughARegularFileIsACreationError) {
-  WriteFile(dir_ / "plain", "x");
-  const std::string error = ErrorOf(dir_ / "plain/photo.gif", GetParam());
+  WriteFileBytes(dir_.File("plain"), "x");
+  const std::string error = ErrorOf(dir_.File("plain/photo.gif"), GetParam());
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"plain"});
 }
@@ -77,9 +80,9 @@ TEST_P(NewFile, FailedWriteLeavesNoFile) {
   std::string error;
   {
     const TFileSizeCap cap(4096);
-    error = ErrorOf(dir_ / "photo.gif", GetParam(), big);
+    error = ErrorOf(dir_.File("photo.gif"), GetParam(), big);
   }
-  EXPECT_NE(error.find(dir_ / "photo.gif: cannot write the file: File too large"),
+  EXPECT_NE(error.find(dir_.File("photo.gif: cannot write the file: File too large")),
             std::string::npos)
       << error;
   EXPECT_TRUE(dir_.Entries().empty());
@@ -108,22 +111,22 @@ class FreeNameRace : public testing::TestWithParam<TCreateMethod> {
 };
 
 TEST_P(FreeNameRace, NameTakenMeanwhileMovesToTheNextCounter) {
-  WriteFile(dir_ / "photo.gif", "first");
-  TNameSequence names(dir_ / "photo.gif");
+  WriteFileBytes(dir_.File("photo.gif"), "first");
+  TNameSequence names(dir_.File("photo.gif"));
   std::vector<std::string> tried;
   const auto racer = [&](const std::string& name) {
     tried.push_back(name);
-    if (tried.size() == 1) WriteFile(name, "racer");
+    if (tried.size() == 1) WriteFileBytes(name, "racer");
   };
-  EXPECT_EQ(WriteUnderFreeName(names, kData, racer, GetParam()), dir_ / "photo[2].gif");
-  EXPECT_EQ(tried, (std::vector<std::string>{dir_ / "photo[1].gif", dir_ / "photo[2].gif"}));
-  EXPECT_EQ(ReadText(dir_ / "photo.gif"), "first");
-  EXPECT_EQ(ReadText(dir_ / "photo[1].gif"), "racer");
-  EXPECT_EQ(ReadFile(dir_ / "photo[2].gif"), kData);
+  EXPECT_EQ(WriteUnderFreeName(names, kData, racer, GetParam()), dir_.File("photo[2].gif"));
+  EXPECT_EQ(tried, (std::vector<std::string>{dir_.File("photo[1].gif"), dir_.File("photo[2].gif")}));
+  EXPECT_EQ(ReadFileText(dir_.File("photo.gif")), "first");
+  EXPECT_EQ(ReadFileText(dir_.File("photo[1].gif")), "racer");
+  EXPECT_EQ(ReadFileBytes(dir_.File("photo[2].gif")), kData);
 }
 
 TEST_P(FreeNameRace, DirectoryTakingTheNameMeanwhileIsAnError) {
-  TNameSequence names(dir_ / "photo.gif");
+  TNameSequence names(dir_.File("photo.gif"));
   const auto racer = [&](const std::string& name) { std::filesystem::create_directory(name); };
   EXPECT_THROW(WriteUnderFreeName(names, kData, racer, GetParam()), TFileError);
 }

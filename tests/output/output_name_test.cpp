@@ -3,27 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include "output_test_support.h"
+#include <filesystem>
+
+#include "current_dir_guard.h"
 #include "save_output_image.h"
+#include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane::test {
 namespace {
 
 struct TSplitCase {
-  const char* name;
-  const char* directory;
-  const char* base;
-  const char* extension;
+  const char* Name;
+  const char* Directory;
+  const char* Base;
+  const char* Extension;
 };
 
 class NameSplit : public testing::TestWithParam<TSplitCase> {};
 
 TEST_P(NameSplit, Parts) {
   const TSplitCase& c = GetParam();
-  const TNameParts parts = SplitFileName(c.name);
-  EXPECT_EQ(parts.Directory, c.directory);
-  EXPECT_EQ(parts.Base, c.base);
-  EXPECT_EQ(parts.Extension, c.extension);
+  const TNameParts parts = SplitFileName(c.Name);
+  EXPECT_EQ(parts.Directory, c.Directory);
+  EXPECT_EQ(parts.Base, c.Base);
+  EXPECT_EQ(parts.Extension, c.Extension);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,15 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TSplitCase{"C:\\pics\\photo.jpg", "", "C:\\pics\\photo", ".jpg"}));
 
 struct TExtCase {
-  const char* name;
-  const char* extension;
-  const char* changed;
+  const char* Name;
+  const char* Extension;
+  const char* Changed;
 };
 
 class ExtensionChange : public testing::TestWithParam<TExtCase> {};
 
 TEST_P(ExtensionChange, Result) {
-  EXPECT_EQ(ChangeFileExt(GetParam().name, GetParam().extension), GetParam().changed);
+  EXPECT_EQ(ChangeFileExt(GetParam().Name, GetParam().Extension), GetParam().Changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ExtensionChange,
@@ -65,56 +69,56 @@ class UniqueName : public testing::Test {
 };
 
 TEST_F(UniqueName, FreeNameStaysAsItIs) {
-  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo.gif");
+  EXPECT_EQ(UniqueFileName(dir_.File("photo.gif")), dir_.File("photo.gif"));
 }
 
 TEST_F(UniqueName, CounterSkipsEveryTakenName) {
-  WriteFile(dir_ / "photo.gif", "");
-  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo[1].gif");
-  WriteFile(dir_ / "photo[1].gif", "");
-  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo[2].gif");
+  WriteFileBytes(dir_.File("photo.gif"), "");
+  EXPECT_EQ(UniqueFileName(dir_.File("photo.gif")), dir_.File("photo[1].gif"));
+  WriteFileBytes(dir_.File("photo[1].gif"), "");
+  EXPECT_EQ(UniqueFileName(dir_.File("photo.gif")), dir_.File("photo[2].gif"));
 }
 
 TEST_F(UniqueName, CounterInTheNameIsNotRecognised) {
-  WriteFile(dir_ / "photo[1].gif", "");
-  EXPECT_EQ(UniqueFileName(dir_ / "photo[1].gif"), dir_ / "photo[1][1].gif");
+  WriteFileBytes(dir_.File("photo[1].gif"), "");
+  EXPECT_EQ(UniqueFileName(dir_.File("photo[1].gif")), dir_.File("photo[1][1].gif"));
 }
 
 TEST_F(UniqueName, NameWithoutExtensionGetsTheCounterAtTheEnd) {
-  WriteFile(dir_ / "photo", "");
-  EXPECT_EQ(UniqueFileName(dir_ / "photo"), dir_ / "photo[1]");
+  WriteFileBytes(dir_.File("photo"), "");
+  EXPECT_EQ(UniqueFileName(dir_.File("photo")), dir_.File("photo[1]"));
 }
 
 TEST_F(UniqueName, DirectoryIsNotTaken) {
-  std::filesystem::create_directory(dir_ / "photo.gif");
-  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo.gif");
+  std::filesystem::create_directory(dir_.File("photo.gif"));
+  EXPECT_EQ(UniqueFileName(dir_.File("photo.gif")), dir_.File("photo.gif"));
 }
 
 TEST_F(UniqueName, LinkIsTakenEvenWhenDangling) {
-  std::filesystem::create_symlink(dir_ / "nowhere", dir_ / "photo.gif");
-  EXPECT_EQ(UniqueFileName(dir_ / "photo.gif"), dir_ / "photo[1].gif");
+  std::filesystem::create_symlink(dir_.File("nowhere"), dir_.File("photo.gif"));
+  EXPECT_EQ(UniqueFileName(dir_.File("photo.gif")), dir_.File("photo[1].gif"));
 }
 
 TEST_F(UniqueName, NamesThatCannotExistAreFree) {
-  WriteFile(dir_ / "plain", "");
-  EXPECT_EQ(UniqueFileName(dir_ / "gone/photo.gif"), dir_ / "gone/photo.gif");
-  EXPECT_EQ(UniqueFileName(dir_ / "plain/photo.gif"), dir_ / "plain/photo.gif");
+  WriteFileBytes(dir_.File("plain"), "");
+  EXPECT_EQ(UniqueFileName(dir_.File("gone/photo.gif")), dir_.File("gone/photo.gif"));
+  EXPECT_EQ(UniqueFileName(dir_.File("plain/photo.gif")), dir_.File("plain/photo.gif"));
   EXPECT_EQ(UniqueFileName(""), "");
 }
 
 TEST_F(UniqueName, RelativeNamesAreLookedUpInTheCurrentDirectory) {
   const TCurrentDirGuard inside(dir_.Path());
-  WriteFile("screenshot.gif", "");
+  WriteFileBytes("screenshot.gif", "");
   EXPECT_EQ(UniqueFileName("screenshot.gif"), "screenshot[1].gif");
 }
 
 TEST_F(UniqueName, ListingLookupTellsFilesFromDirectories) {
-  WriteFile(dir_ / "file.gif", "");
-  std::filesystem::create_directory(dir_ / "dir.gif");
-  EXPECT_TRUE(IsTakenInListing(dir_ / "file.gif"));
-  EXPECT_FALSE(IsTakenInListing(dir_ / "dir.gif"));
-  EXPECT_FALSE(IsTakenInListing(dir_ / "other.gif"));
-  EXPECT_FALSE(IsTakenInListing(dir_ / "gone/file.gif"));
+  WriteFileBytes(dir_.File("file.gif"), "");
+  std::filesystem::create_directory(dir_.File("dir.gif"));
+  EXPECT_TRUE(IsTakenInListing(dir_.File("file.gif")));
+  EXPECT_FALSE(IsTakenInListing(dir_.File("dir.gif")));
+  EXPECT_FALSE(IsTakenInListing(dir_.File("other.gif")));
+  EXPECT_FALSE(IsTakenInListing(dir_.File("gone/file.gif")));
   const TCurrentDirGuard inside(dir_.Path());
   EXPECT_TRUE(IsTakenInListing("file.gif"));
 }

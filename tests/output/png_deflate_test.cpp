@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "file_walkers.h"
-#include "output_test_support.h"
+#include "indexed_images.h"
+#include "zlib_streams.h"
 
 namespace korvane::test {
 namespace {
@@ -27,21 +27,21 @@ TBitmap NoiseImage(int width, int height) {
 }
 
 struct TSliceCase {
-  const char* name;
-  int width;
-  int height;
-  std::size_t sliceBytes;
-  unsigned threads;
+  const char* Name;
+  int Width;
+  int Height;
+  std::size_t SliceBytes;
+  unsigned Threads;
 };
 
-void PrintTo(const TSliceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TSliceCase& c, std::ostream* os) { *os << c.Name; }
 
 class SlicedStream : public testing::TestWithParam<TSliceCase> {};
 
 TEST_P(SlicedStream, InflatesToTheFilteredRows) {
   const TSliceCase& c = GetParam();
-  const TBitmap image = NoiseImage(c.width, c.height);
-  const TZlibStream stream = DeflateFilteredRows(image, {c.sliceBytes, c.threads});
+  const TBitmap image = NoiseImage(c.Width, c.Height);
+  const TZlibStream stream = DeflateFilteredRows(image, {c.SliceBytes, c.Threads});
   EXPECT_EQ(stream.Size(), stream.Joined().size());
   EXPECT_EQ(Inflate(stream.Joined()), FilteredRows(image));
 }
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Slicings, SlicedStream,
                                          TSliceCase{"SingleRow", 1000, 1, 10, 2},
                                          TSliceCase{"OneThreadManySlices", 500, 500, 20000, 1}),
                          [](const testing::TestParamInfo<TSliceCase>& info) {
-                           return std::string(info.param.name);
+                           return std::string(info.param.Name);
                          });
 
 TEST(SlicedStreamBytes, DoNotDependOnTheThreadCount) {

@@ -6,24 +6,25 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "file_walkers.h"
-#include "output_test_support.h"
+#include "image_file_walker.h"
+#include "indexed_images.h"
 #include "qt_decode.h"
+#include "zlib_streams.h"
 
 namespace korvane::test {
 namespace {
 
 struct TPngCase {
-  const char* name;
-  TPixelFormat format;
-  int width;
-  int height;
-  std::size_t tableSize;
-  unsigned indexLimit;
-  bool noise;
+  const char* Name;
+  TPixelFormat Format;
+  int Width;
+  int Height;
+  std::size_t TableSize;
+  unsigned IndexLimit;
+  bool Noise;
 };
 
-void PrintTo(const TPngCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TPngCase& c, std::ostream* os) { *os << c.Name; }
 
 // The packed row PNG must carry, built from the indices alone; unused low
 // bits are 0.
@@ -41,11 +42,11 @@ class PngLayout : public testing::TestWithParam<TPngCase> {};
 
 TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
   const TPngCase& c = GetParam();
-  const auto indices = c.noise ? NoiseIndices(c.width, c.height, c.indexLimit)
-                               : PatternIndices(c.width, c.height, c.indexLimit);
-  const auto table = DistinctTable(c.tableSize);
-  const TBitmap image = MakeIndexed(c.width, c.height, c.format, indices, table);
-  const int depth = BitsPerPixel(c.format);
+  const auto indices = c.Noise ? NoiseIndices(c.Width, c.Height, c.IndexLimit)
+                               : PatternIndices(c.Width, c.Height, c.IndexLimit);
+  const auto table = DistinctTable(c.TableSize);
+  const TBitmap image = MakeIndexed(c.Width, c.Height, c.Format, indices, table);
+  const int depth = BitsPerPixel(c.Format);
   const std::size_t entries = std::size_t{1} << depth;
 
   const std::vector<uint8_t> bytes = EncodePng(image);
@@ -56,25 +57,25 @@ TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
   EXPECT_EQ(types[1], "PLTE");
   for (std::size_t i = 2; i + 1 < types.size(); ++i) EXPECT_EQ(types[i], "IDAT") << i;
   EXPECT_EQ(types.back(), "IEND");
-  EXPECT_TRUE(png.chunks.back().data.empty());
-  for (const auto& chunk : png.chunks) EXPECT_TRUE(chunk.crcMatches) << chunk.type;
-  for (std::size_t i = 2; i + 1 < png.chunks.size(); ++i) {
-    EXPECT_LE(png.chunks[i].data.size(), 65535u);
+  EXPECT_TRUE(png.Chunks.back().Data.empty());
+  for (const auto& chunk : png.Chunks) EXPECT_TRUE(chunk.CrcMatches) << chunk.Type;
+  for (std::size_t i = 2; i + 1 < png.Chunks.size(); ++i) {
+    EXPECT_LE(png.Chunks[i].Data.size(), 65535u);
     // Only the last IDAT chunk is short.
-    if (i + 2 < png.chunks.size()) {
-      EXPECT_EQ(png.chunks[i].data.size(), 65535u);
+    if (i + 2 < png.Chunks.size()) {
+      EXPECT_EQ(png.Chunks[i].Data.size(), 65535u);
     }
   }
 
-  EXPECT_EQ(png.width, unsigned(c.width));
-  EXPECT_EQ(png.height, unsigned(c.height));
-  EXPECT_EQ(png.bitDepth, unsigned(depth));
-  EXPECT_EQ(png.colorType, 3u);
-  EXPECT_EQ(png.compression, 0u);
-  EXPECT_EQ(png.filter, 0u);
-  EXPECT_EQ(png.interlace, 0u);
+  EXPECT_EQ(png.Width, unsigned(c.Width));
+  EXPECT_EQ(png.Height, unsigned(c.Height));
+  EXPECT_EQ(png.BitDepth, unsigned(depth));
+  EXPECT_EQ(png.ColorType, 3u);
+  EXPECT_EQ(png.Compression, 0u);
+  EXPECT_EQ(png.Filter, 0u);
+  EXPECT_EQ(png.Interlace, 0u);
 
-  const auto& plte = png.Find("PLTE")->data;
+  const auto& plte = png.Find("PLTE")->Data;
   ASSERT_EQ(plte.size(), 3 * entries);
   for (std::size_t i = 0; i < entries; ++i) {
     const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
@@ -88,25 +89,25 @@ TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
   EXPECT_EQ(stream[0], 0x78);    // deflate, 32 KiB window
   EXPECT_EQ(stream[1] >> 6, 3);  // level 9
   const std::vector<uint8_t> raw = Inflate(stream);
-  const std::size_t rowBytes = (static_cast<std::size_t>(c.width) * depth + 7) / 8;
-  ASSERT_EQ(raw.size(), (rowBytes + 1) * c.height);
-  for (int y = 0; y < c.height; ++y) {
+  const std::size_t rowBytes = (static_cast<std::size_t>(c.Width) * depth + 7) / 8;
+  ASSERT_EQ(raw.size(), (rowBytes + 1) * c.Height);
+  for (int y = 0; y < c.Height; ++y) {
     const uint8_t* row = raw.data() + y * (rowBytes + 1);
     ASSERT_EQ(row[0], 0) << "filter of row " << y;
     ASSERT_EQ(std::vector<uint8_t>(row + 1, row + 1 + rowBytes),
-              ExpectedRow(indices, c.width, y, depth))
+              ExpectedRow(indices, c.Width, y, depth))
         << "row " << y;
   }
 
   const TQtImage decoded = DecodeWithQt(bytes, "PNG");
-  ASSERT_TRUE(decoded.loaded);
-  ASSERT_EQ(decoded.width, c.width);
-  ASSERT_EQ(decoded.height, c.height);
+  ASSERT_TRUE(decoded.Loaded);
+  ASSERT_EQ(decoded.Width, c.Width);
+  ASSERT_EQ(decoded.Height, c.Height);
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const TRGBQuad color = indices[i] < table.size() ? table[indices[i]] : TRGBQuad{};
-    ASSERT_EQ(decoded.pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
-    if (decoded.indexed) {
-      ASSERT_EQ(decoded.indices[i], int(indices[i])) << "pixel " << i;
+    ASSERT_EQ(decoded.Pixels[i], Argb(255, color.Red, color.Green, color.Blue)) << "pixel " << i;
+    if (decoded.Indexed) {
+      ASSERT_EQ(decoded.Indices[i], int(indices[i])) << "pixel " << i;
     }
   }
 }
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Large enough for many IDAT chunks and several compressed slices.
                     TPngCase{"ManyChunksAndSlices", TPixelFormat::pf8bit, 1531, 1000, 256, 256,
                              true}),
-    [](const testing::TestParamInfo<TPngCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TPngCase>& info) { return std::string(info.param.Name); });
 
 TEST(PngOddWidth, UnusedLowBitsOfTheLastByteAreZero) {
   // Set every bit of every row, padding included, then give the pixels.
@@ -152,14 +153,14 @@ TEST(PngTransparency, TrnsEndsAtTheFirstEntryOfTheColor) {
       EncodePng(MarkedImage(TPixelFormat::pf8bit, 8, 2, 6, Rgb(10, 20, 30)));
   const TPngFile png = WalkPng(bytes);
   EXPECT_EQ(png.Types()[2], "tRNS");
-  EXPECT_EQ(png.Find("tRNS")->data, (std::vector<uint8_t>{255, 255, 0}));
+  EXPECT_EQ(png.Find("tRNS")->Data, (std::vector<uint8_t>{255, 255, 0}));
 
   const TQtImage decoded = DecodeWithQt(bytes, "PNG");
-  ASSERT_TRUE(decoded.loaded);
+  ASSERT_TRUE(decoded.Loaded);
   // Pixel (2, 0) has index 14 % 8 = 6: opaque; index 2 is transparent.
   const auto indices = PatternIndices(8, 3, 8);
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    EXPECT_EQ(decoded.pixels[i] >> 24, indices[i] == 2 ? 0u : 255u) << "pixel " << i;
+    EXPECT_EQ(decoded.Pixels[i] >> 24, indices[i] == 2 ? 0u : 255u) << "pixel " << i;
   }
 }
 

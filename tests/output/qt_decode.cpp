@@ -7,19 +7,19 @@ namespace korvane::test {
 TQtImage DecodeWithQt(const std::vector<uint8_t>& bytes, const char* format) {
   TQtImage result;
   QImage image;
-  result.loaded = image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), format);
-  if (!result.loaded) return result;
-  result.width = image.width();
-  result.height = image.height();
-  result.indexed = image.format() == QImage::Format_Indexed8;
+  result.Loaded = image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), format);
+  if (!result.Loaded) return result;
+  result.Width = image.width();
+  result.Height = image.height();
+  result.Indexed = image.format() == QImage::Format_Indexed8;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      result.pixels.push_back(image.pixel(x, y));
-      if (result.indexed) result.indices.push_back(image.pixelIndex(x, y));
+      result.Pixels.push_back(image.pixel(x, y));
+      if (result.Indexed) result.Indices.push_back(image.pixelIndex(x, y));
     }
   }
-  if (result.indexed) {
-    for (QRgb color : image.colorTable()) result.colorTable.push_back(color);
+  if (result.Indexed) {
+    for (QRgb color : image.colorTable()) result.ColorTable.push_back(color);
   }
   return result;
 }

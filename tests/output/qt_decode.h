@@ -8,13 +8,13 @@
 namespace korvane::test {
 
 struct TQtImage {
-  bool loaded = false;
-  int width = 0;
-  int height = 0;
-  bool indexed = false;              // Qt kept one palette index per pixel
-  std::vector<int> indices;          // row by row, when indexed
-  std::vector<uint32_t> colorTable;  // 0xAARRGGBB, when indexed
-  std::vector<uint32_t> pixels;      // 0xAARRGGBB, row by row
+  bool Loaded = false;
+  int Width = 0;
+  int Height = 0;
+  bool Indexed = false;              // Qt kept one palette index per pixel
+  std::vector<int> Indices;          // row by row, when indexed
+  std::vector<uint32_t> ColorTable;  // 0xAARRGGBB, when indexed
+  std::vector<uint32_t> Pixels;      // 0xAARRGGBB, row by row
 };
 
 // format: "GIF" or "PNG".

@@ -3,8 +3,10 @@
 
 #include "errors.h"
 #include "file_size_cap.h"
-#include "output_test_support.h"
+#include "indexed_images.h"
+#include "recording_host.h"
 #include "save_output_image.h"
+#include "temp_dir.h"
 
 namespace korvane::test {
 namespace {
@@ -12,13 +14,14 @@ namespace {
 TEST(SaveOutputPosix, FailedWriteRemovesThePartialFile) {
   const TBitmap large =
       MakeIndexed(300, 200, TPixelFormat::pf8bit, NoiseIndices(300, 200, 256), DistinctTable(256));
-  TRecordingHost host(TFormatChoice::Png);
+  TRecordingHost host;
+  host.Checked = {TSettingItem::Png};
   TTempDir dir;
   {
     const TFileSizeCap cap(10000);
-    EXPECT_THROW(SaveOutputImage(dir / "photo.jpg", large, host), TFileError);
+    EXPECT_THROW(SaveOutputImage(dir.File("photo.jpg"), large, host), TFileError);
   }
-  EXPECT_TRUE(host.lines.empty());
+  EXPECT_TRUE(host.Lines.empty());
   EXPECT_TRUE(dir.Entries().empty());
 }
 

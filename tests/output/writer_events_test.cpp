@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gif_writer.h"
-#include "output_test_support.h"
+#include "indexed_images.h"
 #include "png_writer.h"
+#include "recording_host.h"
 #include "row_bands.h"
 
 namespace korvane::test {
@@ -13,14 +14,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 2048;
 
-class TCountingHost : public TReductionHost {
- public:
-  void Log(const std::string&) override {}
-  bool KMeansEnabled() override { return false; }
-  void ProcessMessages() override { ++Calls; }
-  int Calls = 0;
-};
-
 TBitmap TallImage() {
   return MakeIndexed(kWidth, kHeight, TPixelFormat::pf8bit, NoiseIndices(kWidth, kHeight, 256),
                      DistinctTable(256));
@@ -28,9 +21,9 @@ TBitmap TallImage() {
 
 TEST(WriterEventsTest, GifGivesEventsPerBandOfRows) {
   const TBitmap image = TallImage();
-  TCountingHost host;
+  TRecordingHost host;
   const std::vector<uint8_t> withEvents = EncodeGif(image, &host);
-  EXPECT_GE(host.Calls, int(int64_t{kWidth} * kHeight / TRowBands::kBandPixels));
+  EXPECT_GE(host.ProcessMessagesCalls, int(int64_t{kWidth} * kHeight / TRowBands::kBandPixels));
   EXPECT_EQ(withEvents, EncodeGif(image));
 }
 
@@ -38,13 +31,13 @@ TEST(WriterEventsTest, GifGivesEventsPerBandOfRows) {
 // that is every slice.
 TEST(WriterEventsTest, PngGivesEventsPerSliceOfTheCallingThread) {
   const TBitmap image = TallImage();
-  TCountingHost host;
+  TRecordingHost host;
   TDeflateOptions options;
   options.Threads = 1;
   options.Events = &host;
   const std::vector<uint8_t> withEvents = EncodePng(image, options);
   const int slices = int(int64_t{kWidth + 1} * kHeight / TDeflateOptions{}.SliceBytes);
-  EXPECT_GE(host.Calls, slices);
+  EXPECT_GE(host.ProcessMessagesCalls, slices);
   EXPECT_EQ(withEvents, EncodePng(image));
 }
 

@@ -91,8 +91,8 @@ TEST(Win32BusyWindow, DropDuringAConversionRunsNestedAndItsLinesInterleave) {
   const std::vector<std::string> lines = LogLines(form);
   const auto outerInput = IndexOf(lines, "Input: " + outer);
   const auto innerInput = IndexOf(lines, "Input: " + inner);
-  const auto innerOutput = IndexOf(lines, "Output: " + dir.FilePath("jpg-size-33x33.gif"));
-  const auto outerOutput = IndexOf(lines, "Output: " + dir.FilePath("rgb24.gif"));
+  const auto innerOutput = IndexOf(lines, "Output: " + dir.File("jpg-size-33x33.gif"));
+  const auto outerOutput = IndexOf(lines, "Output: " + dir.File("rgb24.gif"));
   ASSERT_GE(outerInput, 0);
   // The inner file runs to its end, empty line included, inside the outer.
   EXPECT_LT(outerInput, innerInput);
@@ -160,7 +160,7 @@ TEST(Win32BusyWindow, QuitDuringAConversionSaysSoAndClosesAfterItsOutputIsWritte
   EXPECT_EQ(FilesIn(dir.Path()),
             (std::vector<std::string>{"jpg-size-33x33.jpg", "rgb24.bmp", "rgb24.gif"}));
   ASSERT_EQ(blocks.size(), 1u);
-  EXPECT_EQ(blocks[0].back(), "Output: " + dir.FilePath("rgb24.gif"));
+  EXPECT_EQ(blocks[0].back(), "Output: " + dir.File("rgb24.gif"));
 }
 
 TEST(Win32BusyWindow, ShortcutTypedDuringAConversionIsTranslatedThere) {
@@ -183,7 +183,7 @@ TEST(Win32BusyWindow, ShortcutTypedDuringAConversionIsTranslatedThere) {
 
   EXPECT_EQ(notice, ClosingNotice());
   EXPECT_FALSE(form.IsOpen());
-  EXPECT_TRUE(FileExists(dir.FilePath("rgb24.gif")));
+  EXPECT_TRUE(FileExists(dir.File("rgb24.gif")));
 }
 
 TEST(Win32BusyWindow, QuitWhenIdleClosesAtOnce) {

@@ -57,9 +57,9 @@ TEST(Win32CliParity, MenuSettingsGiveTheSameBytesAsTheCommandLineOptions) {
 
     EXPECT_EQ(errors, std::vector<std::string>());
     EXPECT_EQ(status, 0u);
-    const std::string windowBytes = ReadFileBytes(windowDir.FilePath(c.Output));
+    const std::string windowBytes = ReadFileText(windowDir.File(c.Output));
     EXPECT_FALSE(windowBytes.empty());
-    EXPECT_TRUE(windowBytes == ReadFileBytes(cliDir.FilePath(c.Output)));
+    EXPECT_TRUE(windowBytes == ReadFileText(cliDir.File(c.Output)));
   }
 }
 

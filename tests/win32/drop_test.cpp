@@ -50,9 +50,9 @@ TEST(Win32Drop, FilesAreConvertedInTheShellsOrderBesideThemselves) {
   EXPECT_EQ(errors, std::vector<std::string>());
   const auto blocks = LogBlocks(form);
   ASSERT_EQ(blocks.size(), inputs.size());
-  const std::string outputs[] = {dir.FilePath("rgb24.gif"),
-                                 dir.FilePath("caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.gif"),
-                                 dir.FilePath("pal8.gif"), dir.FilePath("jpg-size-33x33.gif")};
+  const std::string outputs[] = {dir.File("rgb24.gif"),
+                                 dir.File("caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.gif"),
+                                 dir.File("pal8.gif"), dir.File("jpg-size-33x33.gif")};
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     EXPECT_EQ(blocks[i].front(), "Input: " + inputs[i]);
     EXPECT_EQ(blocks[i].back(), "Output: " + outputs[i]);
@@ -86,7 +86,7 @@ TEST(Win32Drop, PathLongerThanMaxPathArrivesWhole) {
 TEST(Win32Drop, BadFileStopsItsDropShowsTheErrorAndTheWindowGoesOn) {
   TTempDir dir;
   const std::string first = CopyInto(dir, kRgbBmp);
-  const std::string bad = dir.FilePath("broken.png");
+  const std::string bad = dir.File("broken.png");
   WriteFileBytes(bad, "this is not an image");
   const std::string after = CopyInto(dir, kColorJpeg);
   TMainForm form(false);
@@ -106,7 +106,7 @@ TEST(Win32Drop, BadFileStopsItsDropShowsTheErrorAndTheWindowGoesOn) {
   // The window takes the next drop as usual.
   SendDrop(form, MakeDrop({after}));
   EXPECT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(FileExists(dir.FilePath("jpg-size-33x33.gif")));
+  EXPECT_TRUE(FileExists(dir.File("jpg-size-33x33.gif")));
 }
 
 }  // namespace korvane::win::test

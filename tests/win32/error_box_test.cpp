@@ -49,7 +49,7 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST(Win32ErrorBox, FailedDropShowsTheBoxWithTheFullPathAndGoesOn) {
   TTempDir dir;
-  const std::string bad = dir.FilePath("broken.png");
+  const std::string bad = dir.File("broken.png");
   WriteFileBytes(bad, "this is not an image");
   const std::string good = CopyInto(dir, "bmpsuite/g/rgb24.bmp");
   TMainForm form(false);
@@ -64,7 +64,7 @@ TEST(Win32ErrorBox, FailedDropShowsTheBoxWithTheFullPathAndGoesOn) {
   EXPECT_EQ(seenBox.Caption, "Korvane");
   EXPECT_EQ(seenBox.Text, bad + ": not a PNG file (bad signature)");
   SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({good})), 0);
-  EXPECT_TRUE(FileExists(dir.FilePath("rgb24.gif")));
+  EXPECT_TRUE(FileExists(dir.File("rgb24.gif")));
 }
 
 }  // namespace korvane::win::test

@@ -156,19 +156,35 @@ TEST(Win32Menu, CommandsCarryNoMark) {
   EXPECT_EQ(LogLines(form).size(), before);
 }
 
-TEST(Win32Menu, CtrlXQuits) {
-  TMainForm form(false);
-  BYTE keys[256] = {};
-  ASSERT_TRUE(GetKeyboardState(keys));
+namespace {
+
+// Saves the keyboard state in `saved` and holds Ctrl down; the test puts
+// the saved state back.
+void HoldCtrl(BYTE (&saved)[256]) {
+  ASSERT_TRUE(GetKeyboardState(saved));
   BYTE pressed[256];
-  std::memcpy(pressed, keys, sizeof keys);
+  std::memcpy(pressed, saved, sizeof saved);
   pressed[VK_CONTROL] = 0x80;
   ASSERT_TRUE(SetKeyboardState(pressed));
+}
+
+// A key press of `letter` in the log, with its scan code in `lParam`.
+MSG KeyDown(const TMainForm& form, char letter, LPARAM lParam) {
   MSG key{};
   key.hwnd = form.MemoHandle();
   key.message = WM_KEYDOWN;
-  key.wParam = 'X';
-  key.lParam = 0x002D0001;
+  key.wParam = static_cast<WPARAM>(letter);
+  key.lParam = lParam;
+  return key;
+}
+
+}  // namespace
+
+TEST(Win32Menu, CtrlXQuits) {
+  TMainForm form(false);
+  BYTE keys[256] = {};
+  ASSERT_NO_FATAL_FAILURE(HoldCtrl(keys));
+  MSG key = KeyDown(form, 'X', 0x002D0001);
   const bool translated = form.TranslateShortcut(key);
   SetKeyboardState(keys);
 
@@ -183,16 +199,8 @@ TEST(Win32Menu, CtrlVIsTheClipboardShortcut) {
   EmptyClipboard();
   CloseClipboard();
   BYTE keys[256] = {};
-  ASSERT_TRUE(GetKeyboardState(keys));
-  BYTE pressed[256];
-  std::memcpy(pressed, keys, sizeof keys);
-  pressed[VK_CONTROL] = 0x80;
-  ASSERT_TRUE(SetKeyboardState(pressed));
-  MSG key{};
-  key.hwnd = form.MemoHandle();
-  key.message = WM_KEYDOWN;
-  key.wParam = 'V';
-  key.lParam = 0x002F0001;
+  ASSERT_NO_FATAL_FAILURE(HoldCtrl(keys));
+  MSG key = KeyDown(form, 'V', 0x002F0001);
   const bool translated = form.TranslateShortcut(key);
   // Without Ctrl the letter is the log's own.
   SetKeyboardState(keys);

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "folders.h"
 #include "main_menu.h"
 #include "main_window.h"
+#include "test_data_path.h"
 #include "version_banner.h"
 #include "win_owners.h"
 #include "wide_text.h"
@@ -20,31 +22,6 @@ namespace {
 // The \\?\ form lets every file call take paths beyond 260 characters.
 std::wstring LongForm(const std::string& path) {
   return L"\\\\?\\" + WideFromUtf8(path);
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
-
-void MakeFolders(const std::string& folder) {
-  const std::size_t slash = folder.find_last_of('\\');
-  if (slash != std::string::npos && slash > 2) MakeFolders(folder.substr(0, slash));
-  CreateDirectoryW(LongForm(folder).c_str(), nullptr);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -60,38 +37,14 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-TTempDir::TTempDir() {
-  wchar_t base[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, base);
-  if (length == 0 || length > MAX_PATH) throw std::runtime_error("no temporary folder");
-  static unsigned counter = 0;
-  for (;;) {
-    const std::wstring candidate = std::wstring(base) + L"korvane-win32-test-" +
-                                   std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(++counter);
-    if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-      path_ = Utf8FromWide(candidate);
-      return;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot make a test folder");
-  }
-}
-
-TTempDir::~TTempDir() {
-  RemoveTree(LongForm(path_));
-}
-
 std::string TestImage(const std::string& relative) {
-  std::string path = KORVANE_TESTDATA_DIR "/" + relative;
-  // The build gives the folder as a Unix path; wine shows the Unix root as
-  // drive Z.
-  if (path.starts_with("/")) path = "Z:" + path;
+  std::string path = korvane::test::TestDataPath(relative);
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }
 
 std::string CopyImageTo(const std::string& relative, const std::string& path) {
-  MakeFolders(path.substr(0, path.find_last_of('\\')));
+  korvane::test::MakeFolders(path.substr(0, path.find_last_of('\\')));
   if (!CopyFileW(LongForm(TestImage(relative)).c_str(), LongForm(path).c_str(), TRUE)) {
     throw std::runtime_error("cannot copy " + relative + " to " + path);
   }
@@ -100,33 +53,7 @@ std::string CopyImageTo(const std::string& relative, const std::string& path) {
 
 std::string CopyInto(const TTempDir& dir, const std::string& relative, const std::string& name) {
   const std::string fileName = name.empty() ? relative.substr(relative.find_last_of('/') + 1) : name;
-  return CopyImageTo(relative, dir.FilePath(fileName));
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  if (!ok || written != bytes.size()) throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  const HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-bool FileExists(const std::string& path) {
-  return GetFileAttributesW(LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return CopyImageTo(relative, dir.File(fileName));
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {

@@ -11,27 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+#include "whole_files.h"
+
 namespace korvane::win {
 class TMainForm;
 }
 
 namespace korvane::win::test {
 
-// A new folder under the temporary folder, removed with everything in it
-// when the test ends. Paths are UTF-8, as the program keeps them.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string FilePath(const std::string& name) const { return path_ + "\\" + name; }
-
- private:
-  std::string path_;
-};
+using korvane::test::FileExists;
+using korvane::test::ReadFileText;
+using korvane::test::TTempDir;
+using korvane::test::WriteFileBytes;
 
 // The shared test image as a Windows path, such as "bmpsuite/g/rgb24.bmp".
 std::string TestImage(const std::string& relative);
@@ -39,9 +31,6 @@ std::string TestImage(const std::string& relative);
 // long the path) and returns the path.
 std::string CopyImageTo(const std::string& relative, const std::string& path);
 std::string CopyInto(const TTempDir& dir, const std::string& relative, const std::string& name = {});
-void WriteFileBytes(const std::string& path, const std::string& bytes);
-std::string ReadFileBytes(const std::string& path);
-bool FileExists(const std::string& path);
 // The folder's file names, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 

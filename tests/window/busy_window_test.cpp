@@ -27,6 +27,24 @@ void WhileConverting(TMainForm& form, std::function<void()> action) {
   QMetaObject::invokeMethod(&form, std::move(action), Qt::QueuedConnection);
 }
 
+// Whether the window took each of the two drops.
+struct TNestedDrop {
+  bool OuterTaken = false;
+  bool InnerTaken = false;
+};
+
+// Drops `outer`, drags `inner` onto the window while that conversion runs,
+// and lets everything queued finish.
+TNestedDrop DropNested(TMainForm& form, const QString& outer, const QString& inner) {
+  TNestedDrop taken;
+  taken.OuterTaken = DropFiles(form, {outer});
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(inner)});
+  WhileConverting(form, [&] { taken.InnerTaken = SendDrag(form, drop).DropAccepted; });
+  RunQueuedCalls();
+  return taken;
+}
+
 }  // namespace
 
 class TBusyWindowTests : public QObject {
@@ -38,15 +56,10 @@ class TBusyWindowTests : public QObject {
     const QString outer = CopyInto(dir, kRgbBmp);
     const QString inner = CopyInto(dir, kColorJpeg);
     TMainForm form;
-    QMimeData innerDrop;
-    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
-    bool innerTaken = false;
+    const TNestedDrop nested = DropNested(form, outer, inner);
 
-    QVERIFY(DropFiles(form, {outer}));
-    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
-    RunQueuedCalls();
-
-    QVERIFY(innerTaken);
+    QVERIFY(nested.OuterTaken);
+    QVERIFY(nested.InnerTaken);
     const QStringList lines = LogLines(form);
     const qsizetype outerInput = lines.indexOf("Input: " + outer);
     const qsizetype innerInput = lines.indexOf("Input: " + inner);
@@ -77,15 +90,10 @@ class TBusyWindowTests : public QObject {
     QVERIFY(tall.save(outer, "PNG"));
     const QString inner = CopyInto(dir, kColorJpeg);
     TMainForm form;
-    QMimeData innerDrop;
-    innerDrop.setUrls({QUrl::fromLocalFile(inner)});
-    bool innerTaken = false;
+    const TNestedDrop nested = DropNested(form, outer, inner);
 
-    QVERIFY(DropFiles(form, {outer}));
-    WhileConverting(form, [&] { innerTaken = SendDrag(form, innerDrop).dropAccepted; });
-    RunQueuedCalls();
-
-    QVERIFY(innerTaken);
+    QVERIFY(nested.OuterTaken);
+    QVERIFY(nested.InnerTaken);
     const QStringList lines = LogLines(form);
     const qsizetype innerOutput = lines.indexOf("Output: " + dir.filePath("jpg-size-33x33.gif"));
     const qsizetype outerInput = lines.indexOf("Input: " + outer);

@@ -136,8 +136,8 @@ class TDropTests : public QObject {
     const TDropAnswer answer = SendDrag(form, data);
     RunQueuedCalls();
 
-    QVERIFY(!answer.enterAccepted);
-    QVERIFY(!answer.dropAccepted);
+    QVERIFY(!answer.EnterAccepted);
+    QVERIFY(!answer.DropAccepted);
     QCOMPARE(LogLines(form), before);
   }
 
@@ -148,7 +148,7 @@ class TDropTests : public QObject {
     QMimeData data;
     data.setUrls({QUrl("https://example.org/a.png"), QUrl::fromLocalFile(input)});
 
-    QVERIFY(SendDrag(form, data).dropAccepted);
+    QVERIFY(SendDrag(form, data).DropAccepted);
     RunQueuedCalls();
 
     const QList<QStringList> blocks = LogBlocks(form);
@@ -180,8 +180,8 @@ class TDropTests : public QObject {
     const TDropAnswer answer = SendDrag(form, data, Qt::DropActions(possible));
     RunQueuedCalls();
 
-    QCOMPARE(answer.dropAccepted, taken);
-    if (taken) QCOMPARE(int(answer.action), action);
+    QCOMPARE(answer.DropAccepted, taken);
+    if (taken) QCOMPARE(int(answer.Action), action);
     QCOMPARE(LogBlocks(form).size(), taken ? 1 : 0);
   }
 

@@ -90,7 +90,7 @@ bool DropFiles(TMainForm& form, const QStringList& paths) {
   for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
   QMimeData data;
   data.setUrls(urls);
-  return SendDrag(form, data).dropAccepted;
+  return SendDrag(form, data).DropAccepted;
 }
 
 void RunQueuedCalls() {

@@ -50,9 +50,9 @@ QAction* MenuItem(const TMainForm& form, const char* name);
 // How the window answered a drag: whether it took the entry and the drop,
 // and the action it told the file manager.
 struct TDropAnswer {
-  bool enterAccepted = false;
-  bool dropAccepted = false;
-  Qt::DropAction action = Qt::IgnoreAction;
+  bool EnterAccepted = false;
+  bool DropAccepted = false;
+  Qt::DropAction Action = Qt::IgnoreAction;
 };
 
 // Sends the drag's entry and then its drop, as a file manager's drag

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "folders.h"
+#include "temp_dir.h"
+#include "test_data_path.h"
+#include "whole_files.h"
 #include "wide_text.h"
-#include "windows_test_support.h"
 
 namespace korvane::test {
 namespace {
@@ -20,10 +23,10 @@ struct TRun {
 };
 
 // Runs the program with each argument quoted, standard output into a file.
-TRun RunCli(TWindowsTempDir& dir, const std::vector<std::string>& args) {
+TRun RunCli(TTempDir& dir, const std::vector<std::string>& args) {
   std::wstring line = L"\"" + WideFromUtf8(KORVANE_CLI_PATH) + L"\"";
   for (const std::string& arg : args) line += L" \"" + WideFromUtf8(arg) + L"\"";
-  const std::string outName = dir / "stdout.txt";
+  const std::string outName = dir.File("stdout.txt");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   TWindowsHandle out(CreateFileW(SystemPath(outName).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -45,7 +48,7 @@ TRun RunCli(TWindowsTempDir& dir, const std::vector<std::string>& args) {
   TRun run;
   GetExitCodeProcess(running.Get(), &run.ExitCode);
   out.Close();
-  const std::vector<uint8_t> bytes = ReadWhole(outName);
+  const std::vector<uint8_t> bytes = ReadFileBytes(outName);
   run.Out.assign(bytes.begin(), bytes.end());
   DeleteFileW(SystemPath(outName).c_str());
   return run;
@@ -56,13 +59,13 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(CliProgramWindows, ConvertsUnicodeNamesGivenAsUtf16Arguments) {
-  TWindowsTempDir dir;
-  const std::vector<uint8_t> png = TestData("pngsuite/basn2c08.png");
+  TTempDir dir;
+  const std::vector<uint8_t> png = ReadTestFile("pngsuite/basn2c08.png");
   const std::vector<std::string> names = {"写真.png", "Café déjà vu.png", "😀 smile.png"};
   std::vector<std::string> paths;
   for (const std::string& name : names) {
-    paths.push_back(dir / name);
-    WriteWholeFile(paths.back(), png);
+    paths.push_back(dir.File(name));
+    WriteFileBytes(paths.back(), png);
   }
   const TRun run = RunCli(dir, paths);
   EXPECT_EQ(run.ExitCode, 0u) << run.Out;
@@ -70,36 +73,36 @@ TEST(CliProgramWindows, ConvertsUnicodeNamesGivenAsUtf16Arguments) {
     const std::string gif = path.substr(0, path.size() - 4) + ".gif";
     EXPECT_TRUE(Contains(run.Out, "Input: " + path + "\r\n")) << run.Out;
     EXPECT_TRUE(Contains(run.Out, "Output: " + gif + "\r\n")) << run.Out;
-    const std::vector<uint8_t> written = ReadWhole(gif);
+    const std::vector<uint8_t> written = ReadFileBytes(gif);
     EXPECT_EQ(std::string(written.begin(), written.begin() + std::min<std::size_t>(6, written.size())),
               "GIF87a");
   }
 }
 
 TEST(CliProgramWindows, ConvertsAPathBeyondTheClassicLimit) {
-  TWindowsTempDir dir;
+  TTempDir dir;
   std::string folder = dir.Path();
   while (folder.size() < 280) {
     folder += "\\長いフォルダの名前-long-folder-name";
     MakeFolder(folder);
   }
   const std::string input = folder + "\\photo.png";
-  WriteWholeFile(input, TestData("pngsuite/basn2c08.png"));
+  WriteFileBytes(input, ReadTestFile("pngsuite/basn2c08.png"));
   const TRun run = RunCli(dir, {"--format=png", input});
   EXPECT_EQ(run.ExitCode, 0u) << run.Out;
   EXPECT_TRUE(Contains(run.Out, "Output: " + folder + "\\photo[1].png\r\n")) << run.Out;
-  EXPECT_EQ(TWindowsTempDir::EntriesOf(folder),
+  EXPECT_EQ(TTempDir::EntriesOf(folder),
             (std::vector<std::string>{"photo.png", "photo[1].png"}));
 }
 
 TEST(CliProgramWindows, NeverReplacesAnExistingOutput) {
-  TWindowsTempDir dir;
-  WriteWholeFile(dir / "photo.png", TestData("pngsuite/basn2c08.png"));
-  WriteWholeFile(dir / "photo.gif", Bytes("mine"));
-  const TRun run = RunCli(dir, {dir / "photo.png"});
+  TTempDir dir;
+  WriteFileBytes(dir.File("photo.png"), ReadTestFile("pngsuite/basn2c08.png"));
+  WriteFileBytes(dir.File("photo.gif"), Bytes("mine"));
+  const TRun run = RunCli(dir, {dir.File("photo.png")});
   EXPECT_EQ(run.ExitCode, 0u) << run.Out;
-  EXPECT_EQ(ReadWhole(dir / "photo.gif"), Bytes("mine"));
-  EXPECT_TRUE(Contains(run.Out, "Output: " + dir / "photo[1].gif\r\n")) << run.Out;
+  EXPECT_EQ(ReadFileBytes(dir.File("photo.gif")), Bytes("mine"));
+  EXPECT_TRUE(Contains(run.Out, "Output: " + dir.File("photo[1].gif\r\n"))) << run.Out;
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.gif", "photo.png", "photo[1].gif"}));
 }
 

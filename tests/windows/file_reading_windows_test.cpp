@@ -7,18 +7,13 @@
 #include "errors.h"
 #include "file_reading.h"
 #include "load_input_image.h"
+#include "recording_host.h"
+#include "temp_dir.h"
+#include "whole_files.h"
 #include "wide_text.h"
-#include "windows_test_support.h"
 
 namespace korvane::test {
 namespace {
-
-class TNullHost : public TConversionHost {
- public:
-  void Log(const std::string&) override {}
-  bool IsChecked(TSettingItem) override { return false; }
-  TBitmap ReadClipboardBitmap() override { return {}; }
-};
 
 TEST(FileReadingWindows, NamedPipeIsNotARegularFile) {
   const std::string name =
@@ -26,7 +21,7 @@ TEST(FileReadingWindows, NamedPipeIsNotARegularFile) {
   TWindowsHandle server(CreateNamedPipeW(WideFromUtf8(name).c_str(), PIPE_ACCESS_OUTBOUND,
                                          PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
   ASSERT_TRUE(server.Valid());
-  TNullHost host;
+  TRecordingHost host;
   try {
     LoadInputImage(name, host);
     FAIL() << "read";
@@ -41,9 +36,9 @@ TEST(FileReadingWindows, ConsoleDeviceNameIsNotARegularFile) {
 }
 
 TEST(FileReadingWindows, ReadsAFileWhateverItsName) {
-  TWindowsTempDir dir;
-  const std::string name = dir / "Ärger 写真 😀.png";
-  WriteWholeFile(name, Bytes("bytes"));
+  TTempDir dir;
+  const std::string name = dir.File("Ärger 写真 😀.png");
+  WriteFileBytes(name, Bytes("bytes"));
   EXPECT_EQ(ReadWholeFile(name, 1 << 20), Bytes("bytes"));
   EXPECT_FALSE(ReadWholeFile(name, 4).has_value());
 }

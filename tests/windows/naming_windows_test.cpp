@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "extension_key.h"
+#include "folders.h"
 #include "output_name.h"
 #include "save_output_image.h"
-#include "windows_test_support.h"
+#include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane::test {
 namespace {
@@ -36,12 +38,12 @@ TEST(WindowsNames, NamePartsSplitAtTheLastBackslashOrColon) {
 }
 
 TEST(WindowsNames, CounterGoesBeforeTheExtensionOfTheFilePart) {
-  TWindowsTempDir dir;
-  MakeFolder(dir / "a.b");
-  WriteWholeFile(dir / "a.b\\photo.gif", Bytes("taken"));
-  EXPECT_EQ(UniqueFileName(dir / "a.b\\photo.gif"), dir / "a.b\\photo[1].gif");
+  TTempDir dir;
+  MakeFolder(dir.File("a.b"));
+  WriteFileBytes(dir.File("a.b\\photo.gif"), Bytes("taken"));
+  EXPECT_EQ(UniqueFileName(dir.File("a.b\\photo.gif")), dir.File("a.b\\photo[1].gif"));
   // Names differ from existing ones only in letter case: the same file here.
-  EXPECT_EQ(UniqueFileName(dir / "a.b\\PHOTO.GIF"), dir / "a.b\\PHOTO[1].GIF");
+  EXPECT_EQ(UniqueFileName(dir.File("a.b\\PHOTO.GIF")), dir.File("a.b\\PHOTO[1].GIF"));
 }
 
 TEST(WindowsNames, DecoderKeyIgnoresDotsInFolderNames) {

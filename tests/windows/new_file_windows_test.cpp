@@ -5,10 +5,12 @@
 
 #include "errors.h"
 #include "file_reading.h"
+#include "folders.h"
 #include "free_name_writer.h"
 #include "name_lookup.h"
 #include "new_file.h"
-#include "windows_test_support.h"
+#include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane::test {
 namespace {
@@ -17,35 +19,35 @@ const std::vector<uint8_t> kData = Bytes("GIF89a and the rest");
 
 class NewFileWindows : public testing::TestWithParam<TCreateMethod> {
  protected:
-  TWindowsTempDir dir_;
+  TTempDir dir_;
 };
 
 TEST_P(NewFileWindows, WritesANewFileAndNeverReplacesOne) {
-  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", kData, GetParam()), TCreateResult::Written);
-  EXPECT_EQ(ReadWhole(dir_ / "photo.gif"), kData);
-  EXPECT_EQ(WriteNewFile(dir_ / "photo.gif", Bytes("other"), GetParam()),
+  EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), kData, GetParam()), TCreateResult::Written);
+  EXPECT_EQ(ReadFileBytes(dir_.File("photo.gif")), kData);
+  EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), Bytes("other"), GetParam()),
             TCreateResult::NameTaken);
-  EXPECT_EQ(ReadWhole(dir_ / "photo.gif"), kData);
+  EXPECT_EQ(ReadFileBytes(dir_.File("photo.gif")), kData);
   // Letter case does not make another name on Windows.
-  EXPECT_EQ(WriteNewFile(dir_ / "PHOTO.GIF", Bytes("other"), GetParam()),
+  EXPECT_EQ(WriteNewFile(dir_.File("PHOTO.GIF"), Bytes("other"), GetParam()),
             TCreateResult::NameTaken);
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
 }
 
 TEST_P(NewFileWindows, FolderOfThatNameIsAnErrorAndLeavesNothing) {
-  MakeFolder(dir_ / "photo.gif");
+  MakeFolder(dir_.File("photo.gif"));
   try {
-    WriteNewFile(dir_ / "photo.gif", kData, GetParam());
+    WriteNewFile(dir_.File("photo.gif"), kData, GetParam());
     FAIL() << "written";
   } catch (const TFileError& e) {
     EXPECT_EQ(std::string(e.what()),
-              dir_ / "photo.gif" + ": cannot create the file: a directory of that name exists");
+              dir_.File("photo.gif") + ": cannot create the file: a directory of that name exists");
   }
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
 }
 
 TEST_P(NewFileWindows, MissingFolderIsAnErrorNamingTheFile) {
-  const std::string name = dir_ / "gone\\photo.gif";
+  const std::string name = dir_.File("gone\\photo.gif");
   try {
     WriteNewFile(name, kData, GetParam());
     FAIL() << "written";
@@ -69,7 +71,7 @@ TEST_P(NewFileWindows, UnicodeNamesBeyondTheClassicPathLimit) {
   EXPECT_TRUE(IsNameTaken(name));
   EXPECT_EQ(ReadWholeFile(name, 1 << 20), kData);
   EXPECT_EQ(WriteNewFile(name, Bytes("other"), GetParam()), TCreateResult::NameTaken);
-  EXPECT_EQ(TWindowsTempDir::EntriesOf(folder), std::vector<std::string>{"写真 é😀.gif"});
+  EXPECT_EQ(TTempDir::EntriesOf(folder), std::vector<std::string>{"写真 é😀.gif"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, NewFileWindows,
@@ -82,26 +84,26 @@ INSTANTIATE_TEST_SUITE_P(Methods, NewFileWindows,
 // the complete temporary file is refused, the output moves on to the next
 // counter, and the other program's file and nothing else stays under it.
 TEST(NewFileWindowsRace, RefusedRenameMovesToTheNextCounter) {
-  TWindowsTempDir dir;
-  WriteWholeFile(dir / "photo.gif", Bytes("first"));
-  TNameSequence names(dir / "photo.gif");
+  TTempDir dir;
+  WriteFileBytes(dir.File("photo.gif"), Bytes("first"));
+  TNameSequence names(dir.File("photo.gif"));
   std::vector<std::string> tried;
   const auto racer = [&](const std::string& name) {
     tried.push_back(name);
-    if (tried.size() == 1) WriteWholeFile(name, Bytes("racer"));
+    if (tried.size() == 1) WriteFileBytes(name, Bytes("racer"));
   };
   EXPECT_EQ(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic),
-            dir / "photo[2].gif");
-  EXPECT_EQ(tried, (std::vector<std::string>{dir / "photo[1].gif", dir / "photo[2].gif"}));
-  EXPECT_EQ(ReadWhole(dir / "photo.gif"), Bytes("first"));
-  EXPECT_EQ(ReadWhole(dir / "photo[1].gif"), Bytes("racer"));
-  EXPECT_EQ(ReadWhole(dir / "photo[2].gif"), kData);
+            dir.File("photo[2].gif"));
+  EXPECT_EQ(tried, (std::vector<std::string>{dir.File("photo[1].gif"), dir.File("photo[2].gif")}));
+  EXPECT_EQ(ReadFileBytes(dir.File("photo.gif")), Bytes("first"));
+  EXPECT_EQ(ReadFileBytes(dir.File("photo[1].gif")), Bytes("racer"));
+  EXPECT_EQ(ReadFileBytes(dir.File("photo[2].gif")), kData);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.gif", "photo[1].gif", "photo[2].gif"}));
 }
 
 TEST(NewFileWindowsRace, FolderTakingTheNameMeanwhileIsAnErrorAndLeavesNothing) {
-  TWindowsTempDir dir;
-  TNameSequence names(dir / "photo.gif");
+  TTempDir dir;
+  TNameSequence names(dir.File("photo.gif"));
   const auto racer = [&](const std::string& name) { MakeFolder(name); };
   EXPECT_THROW(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic), TFileError);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.gif"});

@@ -13,47 +13,33 @@
 
 #include "bitmap.h"
 #include "conversion_host.h"
-#include "errors.h"
 
 namespace korvane::test {
 
-class TFakeHost : public TConversionHost {
+class TRecordingHost : public TConversionHost {
  public:
   std::vector<std::string> Lines;
   // Log lines as they are, settings queries as "?" and the item's name.
   std::vector<std::string> Events;
   std::set<TSettingItem> Checked{TSettingItem::Colors256, TSettingItem::Sierra,
                                  TSettingItem::KMeans, TSettingItem::Gif};
-  std::function<void(TFakeHost&)> OnProcessMessages;
+  std::function<void(TRecordingHost&)> OnProcessMessages;
+  int ProcessMessagesCalls = 0;
+  // No image: reading the clipboard fails as an empty clipboard does.
   std::optional<TBitmap> Clipboard;
+  int ClipboardReads = 0;
 
-  void Log(const std::string& line) override {
-    Lines.push_back(line);
-    Events.push_back(line);
-  }
-  bool IsChecked(TSettingItem item) override {
-    Events.push_back(std::string(1, '?').append(ItemName(item)));
-    return Checked.count(item) > 0;
-  }
-  TBitmap ReadClipboardBitmap() override {
-    if (!Clipboard) throw TClipboardError("the clipboard holds no image");
-    return Clipboard->Clone();
-  }
-  void ProcessMessages() override {
-    if (OnProcessMessages) OnProcessMessages(*this);
-  }
+  void Log(const std::string& line) override;
+  bool IsChecked(TSettingItem item) override;
+  TBitmap ReadClipboardBitmap() override;
+  void ProcessMessages() override;
   uint32_t Milliseconds() override { return 0; }
 
   // Checks item and clears the other items of its radio group, as choosing
   // an unchecked menu item does.
-  void Choose(TSettingItem item) {
-    for (TSettingItem other : GroupOf(item)) Checked.erase(other);
-    Checked.insert(item);
-  }
+  void Choose(TSettingItem item);
   // Leaves no item of the group checked, as choosing the checked one does.
-  void ClearGroupOf(TSettingItem item) {
-    for (TSettingItem other : GroupOf(item)) Checked.erase(other);
-  }
+  void ClearGroupOf(TSettingItem item);
 
   static std::string ItemName(TSettingItem item);
 

@@ -1,8 +1,40 @@
-#include "fake_host.h"
+#include "recording_host.h"
+
+#include "errors.h"
 
 namespace korvane::test {
 
-std::string TFakeHost::ItemName(TSettingItem item) {
+void TRecordingHost::Log(const std::string& line) {
+  Lines.push_back(line);
+  Events.push_back(line);
+}
+
+bool TRecordingHost::IsChecked(TSettingItem item) {
+  Events.push_back(std::string(1, '?').append(ItemName(item)));
+  return Checked.count(item) > 0;
+}
+
+TBitmap TRecordingHost::ReadClipboardBitmap() {
+  ++ClipboardReads;
+  if (!Clipboard) throw TClipboardError("the clipboard holds no image");
+  return Clipboard->Clone();
+}
+
+void TRecordingHost::ProcessMessages() {
+  ++ProcessMessagesCalls;
+  if (OnProcessMessages) OnProcessMessages(*this);
+}
+
+void TRecordingHost::Choose(TSettingItem item) {
+  for (TSettingItem other : GroupOf(item)) Checked.erase(other);
+  Checked.insert(item);
+}
+
+void TRecordingHost::ClearGroupOf(TSettingItem item) {
+  for (TSettingItem other : GroupOf(item)) Checked.erase(other);
+}
+
+std::string TRecordingHost::ItemName(TSettingItem item) {
   switch (item) {
     case TSettingItem::Colors256: return "Colors256";
     case TSettingItem::Colors64: return "Colors64";
@@ -19,7 +51,7 @@ std::string TFakeHost::ItemName(TSettingItem item) {
   return "?";
 }
 
-std::vector<TSettingItem> TFakeHost::GroupOf(TSettingItem item) {
+std::vector<TSettingItem> TRecordingHost::GroupOf(TSettingItem item) {
   using enum TSettingItem;
   switch (item) {
     case Colors256:
