@@ -97,15 +97,15 @@ void ReadColor(const TBitmap& src, const uint8_t* row, int x, uint8_t* bgr, uint
 
 TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
   if (width < 0 || height < 0) {
-    throw std::length_error("image size " + std::to_string(width) + " x " +
-                            std::to_string(height) + " is negative");
+    throw std::length_error("image size " + std::to_string(width) + " x " + std::to_string(height) +
+                            " is negative");
   }
   const uint64_t rowBits = static_cast<uint64_t>(width) * BitsPerPixel(format);
   const uint64_t stride = (rowBits + 31) / 32 * 4;
   const uint64_t bytes = stride * static_cast<uint64_t>(height);
   if (bytes > static_cast<uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())) {
-    throw std::length_error("image size " + std::to_string(width) + " x " +
-                            std::to_string(height) + " is too large");
+    throw std::length_error("image size " + std::to_string(width) + " x " + std::to_string(height) +
+                            " is too large");
   }
   width_ = width;
   height_ = height;

@@ -78,7 +78,8 @@ void MeasureChannel(TChannelRange& range, const std::array<int32_t, 256>& m, int
     return;
   }
   // Quotient in extended precision, stored as a double.
-  const double mean = static_cast<double>(static_cast<long double>(sum) / static_cast<long double>(total));
+  const double mean =
+      static_cast<double>(static_cast<long double>(sum) / static_cast<long double>(total));
   double deviation = 0.0;
   for (int v = range.Lo; v <= range.Hi; ++v) {
     // Values without pixels would add an exact 0 and leave the sum as it is.
@@ -88,7 +89,8 @@ void MeasureChannel(TChannelRange& range, const std::array<int32_t, 256>& m, int
     deviation = static_cast<double>(static_cast<long double>(deviation) + term);
   }
   range.Mean = mean;
-  range.Spread = static_cast<double>(static_cast<long double>(weight) * static_cast<long double>(deviation));
+  range.Spread =
+      static_cast<double>(static_cast<long double>(weight) * static_cast<long double>(deviation));
 }
 
 }  // namespace

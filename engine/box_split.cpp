@@ -10,8 +10,9 @@
 namespace korvane {
 
 void InsertBoxByScore(TBoxList& boxes, std::unique_ptr<TColorBox> box) {
-  auto at = std::find_if(boxes.begin(), boxes.end(),
-                         [&](const std::unique_ptr<TColorBox>& b) { return b->Score < box->Score; });
+  auto at = std::find_if(boxes.begin(), boxes.end(), [&](const std::unique_ptr<TColorBox>& b) {
+    return b->Score < box->Score;
+  });
   boxes.insert(at, std::move(box));
 }
 
@@ -67,8 +68,8 @@ void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lowe
                  TColorBox& upper) {
   const int shift = 8 * ch;
   TMarginals below{};  // the colors strictly below ceil
-  TDistinctColor* const mid =
-      Partition(parent.Begin, parent.End, shift, [&](int v) { return v < ceil; }, below);
+  TDistinctColor* const mid = Partition(
+      parent.Begin, parent.End, shift, [&](int v) { return v < ceil; }, below);
   lower.Storage = parent.Storage;
   lower.Begin = parent.Begin;
   lower.Marginals = below;
@@ -85,8 +86,8 @@ void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lowe
   }
   // The plane k = floor = ceil goes to both: first behind the lower part's
   // other colors, then into the upper part's own copy.
-  TDistinctColor* const planeEnd =
-      Partition(mid, parent.End, shift, [&](int v) { return v == floor; }, lower.Marginals);
+  TDistinctColor* const planeEnd = Partition(
+      mid, parent.End, shift, [&](int v) { return v == floor; }, lower.Marginals);
   lower.End = planeEnd;
   upper.Storage = std::make_shared<std::vector<TDistinctColor>>(mid, parent.End);
   upper.Begin = upper.Storage->data();

@@ -32,8 +32,7 @@ void SortPalette(TPalette& palette, int count);
 // Writes each box's rounded mean as one entry (in list order), sorts the
 // first colorCount entries and empties the candidate lists, which belonged to
 // the palette as it was.
-void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount,
-                    TSearchState& search);
+void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount, TSearchState& search);
 
 // A mean as a channel byte, rounded half up in extended precision: in double,
 // 127.49999999999999 + 0.5 would already round to 128.

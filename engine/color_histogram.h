@@ -18,9 +18,7 @@ inline uint32_t HistogramIndex(int c0, int c1, int c2) {
 }
 
 // The histogram index of a pixel or palette value (fourth byte ignored).
-inline uint32_t HistogramIndexOf(uint32_t value) {
-  return __builtin_bswap32(value) >> 8;
-}
+inline uint32_t HistogramIndexOf(uint32_t value) { return __builtin_bswap32(value) >> 8; }
 
 class TColorHistogram {
  public:

@@ -68,9 +68,9 @@ TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int /*di
     // Cells in consecutive runs of about the same number of colors.
     const auto cellAt = [&](int k) {
       const int64_t target = static_cast<int64_t>(start) * k / parts;
-      return static_cast<int>(std::lower_bound(out.CellStart.begin(), out.CellStart.end() - 1,
-                                               target) -
-                              out.CellStart.begin());
+      return static_cast<int>(
+          std::lower_bound(out.CellStart.begin(), out.CellStart.end() - 1, target) -
+          out.CellStart.begin());
     };
     const int first = part == 0 ? 0 : cellAt(part);
     const int end = part + 1 == parts ? kCellCount : cellAt(part + 1);

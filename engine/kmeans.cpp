@@ -17,8 +17,8 @@ int ClusterMean(int64_t sum, uint32_t count) {
   return static_cast<int>(mean + 0.5L);
 }
 
-void AssignCell(const TDistinctColor* colors, int n, const TCandidates& candidates,
-                int colorCount, std::vector<TClusterSum>& clusters) {
+void AssignCell(const TDistinctColor* colors, int n, const TCandidates& candidates, int colorCount,
+                std::vector<TClusterSum>& clusters) {
   constexpr int kChunk = 256;
   int32_t k0[kChunk], k1[kChunk], k2[kChunk], nearest[kChunk];
   for (int first = 0; first < n; first += kChunk) {
@@ -52,9 +52,9 @@ std::pair<int, int> CellRange(const TDistinctColors& colors, int part, int parts
     if (k == 0) return 0;
     if (k == parts) return TSearchState::kCells;
     const int64_t target = total * k / parts;
-    return static_cast<int>(std::lower_bound(colors.CellStart.begin(),
-                                             colors.CellStart.end() - 1, target) -
-                            colors.CellStart.begin());
+    return static_cast<int>(
+        std::lower_bound(colors.CellStart.begin(), colors.CellStart.end() - 1, target) -
+        colors.CellStart.begin());
   };
   return {cellAt(part), cellAt(part + 1)};
 }

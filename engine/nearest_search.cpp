@@ -45,8 +45,8 @@ int NearDistance(int v, int lo) {
 // answer as the pruned scan and lets the compiler use vector lanes; the
 // first position at the minimum is the lowest palette index among equals
 // because the list is ascending.
-KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE
-int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k2) {
+KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE int NearestPosition(const int32_t* candidates, int padded,
+                                                              int k0, int k1, int k2) {
   const int32_t* c0 = candidates;
   const int32_t* c1 = c0 + padded;
   const int32_t* c2 = c1 + padded;
@@ -54,8 +54,8 @@ int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k
   int32_t best = kFarthest;
   for (int p = 0; p < padded; ++p) {
     const int32_t d0 = k0 - c0[p], d1 = k1 - c1[p], d2 = k2 - c2[p];
-    const int32_t d = ChannelWeights[0] * d0 * d0 + ChannelWeights[1] * d1 * d1 +
-                      ChannelWeights[2] * d2 * d2;
+    const int32_t d =
+        ChannelWeights[0] * d0 * d0 + ChannelWeights[1] * d1 * d1 + ChannelWeights[2] * d2 * d2;
     distances[p] = d;
     best = std::min(best, d);
   }
@@ -68,9 +68,10 @@ int NearestPosition(const int32_t* candidates, int padded, int k0, int k1, int k
 // ascending index order, colors in the inner one, where the compiler spreads
 // them over vector lanes. Only a strictly smaller distance replaces the
 // best, so the lowest index wins among equals, as in the scan over the list.
-KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE
-void NearestOfMany(const int32_t* candidates, int count, int padded, const int32_t* k0,
-                   const int32_t* k1, const int32_t* k2, int n, int32_t* nearest) {
+KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE void NearestOfMany(const int32_t* candidates, int count,
+                                                             int padded, const int32_t* k0,
+                                                             const int32_t* k1, const int32_t* k2,
+                                                             int n, int32_t* nearest) {
   int32_t best[kBatch];
   for (int i = 0; i < n; ++i) {
     best[i] = kFarthest;
@@ -82,8 +83,8 @@ void NearestOfMany(const int32_t* candidates, int count, int padded, const int32
     const int32_t index = indices[p];
     for (int i = 0; i < n; ++i) {
       const int32_t d0 = k0[i] - e0, d1 = k1[i] - e1, d2 = k2[i] - e2;
-      const int32_t d = ChannelWeights[0] * d0 * d0 + ChannelWeights[1] * d1 * d1 +
-                        ChannelWeights[2] * d2 * d2;
+      const int32_t d =
+          ChannelWeights[0] * d0 * d0 + ChannelWeights[1] * d1 * d1 + ChannelWeights[2] * d2 * d2;
       const bool closer = d < best[i];
       best[i] = closer ? d : best[i];
       nearest[i] = closer ? index : nearest[i];
@@ -164,12 +165,13 @@ TPaletteIndexList IndexList(const TSearchState& state, int cell) {
 
 int FindNearestIndex(TSearchState& state, uint32_t key, const TPalette& palette) {
   const int cell = CellOf(key);
-  if (state.Cells[cell].Length == 0) BuildIndexList(state, palette, cell >> 8, cell >> 4 & 15, cell & 15);
+  if (state.Cells[cell].Length == 0)
+    BuildIndexList(state, palette, cell >> 8, cell >> 4 & 15, cell & 15);
   const TCandidateSpan span = state.Cells[cell];
   const int padded = PaddedLength(span.Length);
   const int32_t* candidates = state.Pool.data() + span.Start;
-  const int p = NearestPosition(candidates, padded, Channel(key, 0), Channel(key, 1),
-                                Channel(key, 2));
+  const int p =
+      NearestPosition(candidates, padded, Channel(key, 0), Channel(key, 1), Channel(key, 2));
   return candidates[3 * padded + p];
 }
 
@@ -187,8 +189,8 @@ void NearestForColors(const int32_t* candidates, int count, const int32_t* k0, c
                       const int32_t* k2, int n, int32_t* nearest) {
   for (int first = 0; first < n; first += kBatch) {
     const int size = std::min(kBatch, n - first);
-    NearestOfMany(candidates, count, PaddedLength(count), k0 + first, k1 + first, k2 + first,
-                  size, nearest + first);
+    NearestOfMany(candidates, count, PaddedLength(count), k0 + first, k1 + first, k2 + first, size,
+                  nearest + first);
   }
 }
 

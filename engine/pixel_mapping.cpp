@@ -162,8 +162,7 @@ class TDiffusion {
   }
 
   TRowRun Row(int y) {
-    return {source_.ScanLine(y), destination_.ScanLine(y), Errors(y), Errors(y - 1),
-            Errors(y - 2)};
+    return {source_.ScanLine(y), destination_.ScanLine(y), Errors(y), Errors(y - 1), Errors(y - 2)};
   }
 
   void Step(TRowRun& row, int x) {

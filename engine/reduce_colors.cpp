@@ -53,10 +53,9 @@ void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
   }
   // The pixel count is logged and the histogram counts in 32-bit integers.
   if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() > INT_MAX) {
-    throw std::length_error("an image of " + std::to_string(bitmap.Width()) + " x " +
-                            std::to_string(bitmap.Height()) +
-                            " pixels is too large to reduce: at most " +
-                            std::to_string(INT_MAX) + " pixels");
+    throw std::length_error(
+        "an image of " + std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) +
+        " pixels is too large to reduce: at most " + std::to_string(INT_MAX) + " pixels");
   }
 }
 
@@ -83,8 +82,7 @@ std::vector<int> CellsInUse(const TDistinctColors& colors) {
   return cells;
 }
 
-void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
-            int threads) {
+void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host, int threads) {
   const uint32_t t0 = host.Milliseconds();
   TPalette palette(PaletteLength(colorCount), 0);
   // An image that already has 32 bits is left as it is, fourth bytes and

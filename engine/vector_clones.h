@@ -7,8 +7,8 @@
 // builds keep the baseline too.
 #pragma once
 
-#if defined(__ELF__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__) && \
-    !defined(__clang__)
+#if defined(__ELF__) && (defined(__x86_64__) || defined(__i386__)) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__clang__)
 #define KORVANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define KORVANE_VECTOR_CLONES

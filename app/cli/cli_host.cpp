@@ -27,7 +27,8 @@ bool TCliHost::IsChecked(TSettingItem item) {
 }
 
 TBitmap TCliHost::ReadClipboardBitmap() {
-  throw TClipboardError("an empty file name stands for the clipboard, which korvane-cli cannot read");
+  throw TClipboardError(
+      "an empty file name stands for the clipboard, which korvane-cli cannot read");
 }
 
 }  // namespace korvane

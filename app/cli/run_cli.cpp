@@ -14,7 +14,8 @@ namespace {
 constexpr char kProgram[] = "korvane-cli";
 
 // Runs one file; returns the message of its failure, or an empty string.
-std::string ConvertOne(const std::string& fileName, TCliHost& host, const TConvertFunction& convert) {
+std::string ConvertOne(const std::string& fileName, TCliHost& host,
+                       const TConvertFunction& convert) {
   try {
     const TConversionResult result = convert(fileName, host);
     return result.Skipped ? "skipped: " + result.SkipReason : std::string();
@@ -67,7 +68,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return out ? 0 : 1;
   }
   if (options.ShowVersion) {
-    out << kFileDescription << ' ' << kProductVersion << '\n' << kLegalCopyright << '\n' << std::flush;
+    out << kFileDescription << ' ' << kProductVersion << '\n'
+        << kLegalCopyright << '\n'
+        << std::flush;
     return out ? 0 : 1;
   }
   return ConvertAll(options, out, err, convert);

@@ -41,7 +41,8 @@ std::string SkipReason(const std::string& fileName, const TBitmap& bitmap) {
     // A dropped folder is no file at all; saying its name lacks an image
     // extension would send the user looking for the wrong fault.
     std::error_code ignored;
-    if (std::filesystem::is_directory(fileName, ignored)) return "it is a folder, not an image file";
+    if (std::filesystem::is_directory(fileName, ignored))
+      return "it is a folder, not an image file";
     return "the file name does not end in .bmp, .jpg, .jpeg or .png";
   }
   return "the image has no pixels (" + std::to_string(bitmap.Width()) + " x " +

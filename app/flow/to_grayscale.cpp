@@ -23,7 +23,8 @@ std::vector<TRGBQuad> GrayPalette() {
 }
 
 uint8_t GrayIndex(const uint8_t* bgr) {
-  const uint32_t sum = bgr[0] * kGrayWeights[0] + bgr[1] * kGrayWeights[1] + bgr[2] * kGrayWeights[2];
+  const uint32_t sum =
+      bgr[0] * kGrayWeights[0] + bgr[1] * kGrayWeights[1] + bgr[2] * kGrayWeights[2];
   return static_cast<uint8_t>(sum >> 16);
 }
 

@@ -62,8 +62,8 @@ bool IsPlainThirtyTwoBit(const TBmpHeader& h) {
 }  // namespace
 
 bool IsFiveSixFiveLayout(const TBmpHeader& h) {
-  return h.BitCount == 16 && h.Masks[0] == 0xF800 && h.Masks[1] == 0x07E0 &&
-         h.Masks[2] == 0x001F && h.Masks[3] == 0;
+  return h.BitCount == 16 && h.Masks[0] == 0xF800 && h.Masks[1] == 0x07E0 && h.Masks[2] == 0x001F &&
+         h.Masks[3] == 0;
 }
 
 TBitmap DecodeBitFieldRows(std::span<const uint8_t> pixels, std::size_t fileStride,

@@ -197,8 +197,8 @@ TBmpHeader ParseBmpHeader(std::span<const uint8_t> data, const std::string& file
     Fail(fileName, "BMP pixel data offset " + std::to_string(offset) + " lies inside the header");
   }
   if (offset > data.size()) {
-    Fail(fileName, "BMP pixel data offset " + std::to_string(offset) +
-                       " lies beyond the end of the file");
+    Fail(fileName,
+         "BMP pixel data offset " + std::to_string(offset) + " lies beyond the end of the file");
   }
   header.PixelOffset = offset;
   if (header.BitCount <= 8) ReadColorTable(data, f, tableStart, header, fileName);

@@ -14,7 +14,7 @@
 namespace korvane {
 
 enum class TBmpCompression {
-  None,       // rows of raw pixels
+  None,  // rows of raw pixels
   Rle8,
   Rle4,
   BitFields,  // 16- or 32-bit pixels split by the channel masks

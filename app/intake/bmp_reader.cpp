@@ -40,12 +40,11 @@ TPixelFormat RawFormat(int bitCount) {
 }
 
 // The rows copied as stored, bottom-up unless the file says top-down.
-TBitmap CopyRows(std::span<const uint8_t> pixels, std::size_t fileStride,
-                 const TBmpHeader& header, TPixelFormat format, TReductionHost* events) {
+TBitmap CopyRows(std::span<const uint8_t> pixels, std::size_t fileStride, const TBmpHeader& header,
+                 TPixelFormat format, TReductionHost* events) {
   TBitmap image(header.Width, header.Height, format);
   TRowBands bands(events, header.Width);
-  const std::size_t rowBytes =
-      (static_cast<std::size_t>(header.Width) * header.BitCount + 7) / 8;
+  const std::size_t rowBytes = (static_cast<std::size_t>(header.Width) * header.BitCount + 7) / 8;
   for (int i = 0; i < header.Height; ++i) {
     uint8_t* row = image.ScanLine(header.TopDown ? i : header.Height - 1 - i);
     std::memcpy(row, pixels.data() + i * fileStride, rowBytes);

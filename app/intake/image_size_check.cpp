@@ -30,9 +30,9 @@ void CheckImageSize(uint64_t width, uint64_t height, TPixelFormat format,
     return;
   }
   if (width * height > kMaxImagePixels) {
-    throw TLimitError(fileName + ": image size " + size + " (" +
-                      std::to_string(width * height) + " pixels) exceeds the limit of " +
-                      std::to_string(kMaxImagePixels) + " pixels for a full-color image");
+    throw TLimitError(fileName + ": image size " + size + " (" + std::to_string(width * height) +
+                      " pixels) exceeds the limit of " + std::to_string(kMaxImagePixels) +
+                      " pixels for a full-color image");
   }
 }
 

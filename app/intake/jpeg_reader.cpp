@@ -150,12 +150,12 @@ void CmykToBgr(const uint8_t* in, uint8_t* out, int width, bool inverted) {
 }
 
 struct TJpegRowsStep {
-  uint8_t* Pixels;      // the image's first row
+  uint8_t* Pixels;  // the image's first row
   std::size_t Stride;
-  uint8_t* CmykRow;     // a row of CMYK samples, or null when libjpeg writes the rows
+  uint8_t* CmykRow;  // a row of CMYK samples, or null when libjpeg writes the rows
   bool Inverted;
-  JDIMENSION End;       // the row this step stops before
-  bool Stalled;         // out: libjpeg returned no row
+  JDIMENSION End;  // the row this step stops before
+  bool Stalled;    // out: libjpeg returned no row
 };
 
 // Reads the rows up to step->End, so that the host gets its events between
@@ -294,8 +294,12 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName,
   const bool cmyk = info->out_color_space == JCS_CMYK;
   std::vector<uint8_t> cmykRow(cmyk ? 4 * static_cast<std::size_t>(info->output_width) : 0);
   TRowBands bands(events, image.Width());
-  TJpegRowsStep rows{image.ScanLine(0), image.Stride(), cmyk ? cmykRow.data() : nullptr,
-                 info->saw_Adobe_marker != 0, 0, false};
+  TJpegRowsStep rows{image.ScanLine(0),
+                     image.Stride(),
+                     cmyk ? cmykRow.data() : nullptr,
+                     info->saw_Adobe_marker != 0,
+                     0,
+                     false};
   while (info->output_scanline < info->output_height) {
     rows.End = info->output_scanline + static_cast<JDIMENSION>(bands.Rows());
     if (!Guarded(decoder, RowsStep, &rows)) ThrowJpegError(fileName, decoder);

@@ -15,8 +15,7 @@ bool FillGammaTable(const TPngSource& source, uint8_t (&table)[256]) {
   bool changes = false;
   const double exponent = source.HasGamma ? 1.0 / (2.2 * (source.Gamma / 100000.0)) : 1.0;
   for (int v = 0; v < 256; ++v) {
-    const long corrected =
-        source.HasGamma ? std::lround(255.0 * std::pow(v / 255.0, exponent)) : v;
+    const long corrected = source.HasGamma ? std::lround(255.0 * std::pow(v / 255.0, exponent)) : v;
     table[v] = static_cast<uint8_t>(corrected);
     changes |= corrected != v;
   }
@@ -30,7 +29,7 @@ TRGBQuad Corrected(const TRGBQuad& c, const uint8_t (&gamma)[256]) {
 }
 
 TPixelFormat IndexedFormat(int bitDepth) {
-  return bitDepth == 1 ? TPixelFormat::pf1bit
+  return bitDepth == 1   ? TPixelFormat::pf1bit
          : bitDepth == 8 ? TPixelFormat::pf8bit
                          : TPixelFormat::pf4bit;  // 2-bit indices are widened to 4
 }
@@ -96,9 +95,7 @@ void PlanLowBitGray(const TPngSource& source, TPngReadPlan& layout) {
 // their high byte; a tRNS color is cut the same way.
 void PlanDirect(const TPngSource& source, bool gammaChanges, TPngReadPlan& layout) {
   const bool sixteen = source.BitDepth == 16;
-  auto sample = [&](uint16_t v) {
-    return layout.GammaTable[sixteen ? v >> 8 : v & 0xFF];
-  };
+  auto sample = [&](uint16_t v) { return layout.GammaTable[sixteen ? v >> 8 : v & 0xFF]; };
   layout.Format = TPixelFormat::pf24bit;
   layout.StripSixteen = sixteen;
   layout.Finish = gammaChanges ? TPngRowFinish::Gamma : TPngRowFinish::None;

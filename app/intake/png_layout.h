@@ -24,22 +24,22 @@ struct TPngSource {
   int Width = 0;
   TPngColorType ColorType = TPngColorType::Gray;
   int BitDepth = 8;
-  std::vector<TRGBQuad> Palette;      // PLTE, for palette images
+  std::vector<TRGBQuad> Palette;  // PLTE, for palette images
   bool HasTrns = false;
   std::vector<uint8_t> PaletteAlpha;  // tRNS of a palette image; later entries are opaque
   uint16_t TrnsGray = 0;              // tRNS of a gray image, in its bit depth
   uint16_t TrnsRed = 0, TrnsGreen = 0, TrnsBlue = 0;  // tRNS of a truecolor image
   bool HasGamma = false;
-  uint32_t Gamma = 100000;            // gAMA value, times 100,000
+  uint32_t Gamma = 100000;  // gAMA value, times 100,000
 };
 
 // What is left to do on a row after the library has written it.
 enum class TPngRowFinish {
   None,
-  WidenTwoBit,           // 2-bit indices to 4-bit ones
-  Gamma,                 // correct every byte of a 24-bit row
-  GammaAndAlpha,         // correct the colors of a 32-bit row, then composite over black
-  PaletteToColors,       // one index a byte to composited 32-bit colors
+  WidenTwoBit,      // 2-bit indices to 4-bit ones
+  Gamma,            // correct every byte of a 24-bit row
+  GammaAndAlpha,    // correct the colors of a 32-bit row, then composite over black
+  PaletteToColors,  // one index a byte to composited 32-bit colors
 };
 
 struct TPngReadPlan {
@@ -47,14 +47,14 @@ struct TPngReadPlan {
   // Transforms the PNG library is asked for.
   bool StripSixteen = false;  // keep the high byte of 16-bit samples
   bool GrayToRgb = false;
-  bool Bgr = false;           // truecolor samples in blue, green, red order
-  bool Packing = false;       // indices below 8 bits widened to one a byte
+  bool Bgr = false;      // truecolor samples in blue, green, red order
+  bool Packing = false;  // indices below 8 bits widened to one a byte
   TPngRowFinish Finish = TPngRowFinish::None;
   std::vector<TRGBQuad> ColorTable;  // for indexed results
   bool Transparent = false;
   TRGBQuad TransparentColor;
-  uint8_t GammaTable[256] = {};      // the correction, identity without gAMA
-  uint32_t Colors[256] = {};         // for PaletteToColors: bytes 0-3 little-endian
+  uint8_t GammaTable[256] = {};  // the correction, identity without gAMA
+  uint32_t Colors[256] = {};     // for PaletteToColors: bytes 0-3 little-endian
 };
 
 TPngReadPlan PlanPngRead(const TPngSource& source);

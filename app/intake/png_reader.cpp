@@ -164,8 +164,8 @@ struct TPngRowsStep {
   const TPngReadPlan* Layout;
   png_bytep* Rows;  // every row of the image, top first
   int Width;
-  int First, End;   // the band of rows this step reads
-  bool Finish;      // whether the rows are complete after this pass
+  int First, End;  // the band of rows this step reads
+  bool Finish;     // whether the rows are complete after this pass
 };
 
 // Rows are decoded straight into the image, one band per step so that the
@@ -204,8 +204,8 @@ int ChannelsOf(int colorType) {
 // palette image whose tRNS chunk turns out to need 32 bits is checked again
 // once its chunks have been read.
 TPixelFormat LikelyFormat(int bitDepth, int colorType) {
-  const bool indexed = colorType == PNG_COLOR_TYPE_PALETTE ||
-                       (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8);
+  const bool indexed =
+      colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8);
   if (!indexed) return TPixelFormat::pf24bit;
   if (bitDepth == 1) return TPixelFormat::pf1bit;
   return bitDepth == 8 ? TPixelFormat::pf8bit : TPixelFormat::pf4bit;
@@ -223,8 +223,8 @@ void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileNam
   const uint64_t rowBits = width * data[24] * ChannelsOf(data[25]);
   const uint64_t stored = height * (1 + (rowBits + 7) / 8);  // each row has a filter byte
   if (data.size() * kMaxDeflateRatio < stored) {
-    throw TDecodeError(fileName + ": PNG data is too short for a " + std::to_string(width) +
-                       " x " + std::to_string(height) + " image");
+    throw TDecodeError(fileName + ": PNG data is too short for a " + std::to_string(width) + " x " +
+                       std::to_string(height) + " image");
   }
 }
 
@@ -262,8 +262,12 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
   TRowBands bands(events, image.Width());
   for (int pass = 0; pass < transform.Passes; ++pass) {
     for (int first = 0; first < image.Height(); first += bands.Rows()) {
-      TPngRowsStep rowsStep{&layout, rows.data(), image.Width(), first,
-                         std::min(image.Height(), first + bands.Rows()), !interlaced};
+      TPngRowsStep rowsStep{&layout,
+                            rows.data(),
+                            image.Width(),
+                            first,
+                            std::min(image.Height(), first + bands.Rows()),
+                            !interlaced};
       if (!Guarded(reader.Png(), reader.Info(), RowsStep, &rowsStep)) {
         ThrowPngError(fileName, input);
       }

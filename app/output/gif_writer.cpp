@@ -87,14 +87,9 @@ void UnpackRow(const TBitmap& image, int y, std::size_t limit, uint8_t* out) {
   for (int x = 0; x < image.Width(); ++x) {
     unsigned index;
     switch (bits) {
-      case 1:
-        index = (row[x >> 3] >> (7 - (x & 7))) & 1u;
-        break;
-      case 4:
-        index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
-        break;
-      default:
-        index = row[x];
+      case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1u; break;
+      case 4: index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4); break;
+      default: index = row[x];
     }
     out[x] = static_cast<uint8_t>(index < limit ? index : 0);
   }

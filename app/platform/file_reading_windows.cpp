@@ -25,7 +25,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, u
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.Valid()) ThrowFileError(fileName, "cannot open", GetLastError());
   // A pipe, a console or another device would make a read wait.
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw TFileError(fileName + ": not a regular file");
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK)
+    throw TFileError(fileName + ": not a regular file");
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file.Get(), &info)) {
     ThrowFileError(fileName, "cannot open", GetLastError());

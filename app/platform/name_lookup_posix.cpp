@@ -48,10 +48,8 @@ bool IsNameTaken(const std::string& name) {
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-    case EINVAL:
-      return false;
-    default:
-      return IsTakenInListing(name);
+    case EINVAL: return false;
+    default: return IsTakenInListing(name);
   }
 }
 

@@ -43,10 +43,8 @@ bool IsNameTaken(const std::string& name) {
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
     case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-      return false;
-    default:
-      return IsTakenInListing(name);
+    case ERROR_BAD_NETPATH: return false;
+    default: return IsTakenInListing(name);
   }
 }
 

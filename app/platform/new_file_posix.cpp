@@ -82,7 +82,8 @@ bool TemporaryUnsupported(int error) {
 
 TCreateResult WriteLinked(const std::string& name, std::span<const uint8_t> data,
                           TCreateMethod method) {
-  TPosixFileDescriptor file(open(DirectoryPart(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  TPosixFileDescriptor file(
+      open(DirectoryPart(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!file.Valid()) {
     if (method == TCreateMethod::Automatic && TemporaryUnsupported(errno)) {
       return WriteExclusive(name, data);

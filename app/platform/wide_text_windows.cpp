@@ -8,7 +8,8 @@ namespace korvane {
 namespace {
 
 int CheckedLength(std::size_t length) {
-  if (length > static_cast<std::size_t>(INT_MAX)) throw std::length_error("text too long to convert");
+  if (length > static_cast<std::size_t>(INT_MAX))
+    throw std::length_error("text too long to convert");
   return static_cast<int>(length);
 }
 
@@ -27,7 +28,8 @@ std::wstring WideFromUtf8(std::string_view text) {
 std::string Utf8FromWide(std::wstring_view text) {
   if (text.empty()) return {};
   const int length = CheckedLength(text.size());
-  const int narrow = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  const int narrow =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   if (narrow <= 0) throw std::runtime_error("cannot convert a text to UTF-8");
   std::string result(static_cast<std::size_t>(narrow), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), narrow, nullptr, nullptr);

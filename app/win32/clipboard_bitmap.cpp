@@ -97,7 +97,8 @@ TBitmap CopyBitmapHandle(HBITMAP handle) {
 
   TBitmap bitmap(width, height, format);
   TWindowDc screen(nullptr);
-  if (screen.Get() == nullptr) throw TClipboardError(std::string(kClipboard) + ": no device context");
+  if (screen.Get() == nullptr)
+    throw TClipboardError(std::string(kClipboard) + ": no device context");
   if (GetDIBits(screen.Get(), handle, 0, UINT(height), bitmap.ScanLine(0),
                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) != height) {
     throw TClipboardError(std::string(kClipboard) + ": the bitmap's pixels cannot be read");
@@ -115,9 +116,7 @@ TBitmap CopyBitmapHandle(HBITMAP handle) {
   return bitmap;
 }
 
-bool ClipboardHasBitmap() {
-  return IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
-}
+bool ClipboardHasBitmap() { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }
 
 TBitmap ReadClipboardBitmap(HWND owner) {
   TOpenClipboard clipboard(owner);

@@ -14,8 +14,6 @@ void ShowErrorBox(HWND owner, const std::string& text) {
   MessageBoxW(owner, WideFromUtf8(text).c_str(), L"Korvane", MB_OK | MB_ICONERROR);
 }
 
-std::string ClosingNotice() {
-  return kClosingNotice;
-}
+std::string ClosingNotice() { return kClosingNotice; }
 
 }  // namespace korvane::win

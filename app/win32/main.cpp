@@ -13,7 +13,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     return korvane::win::RunMessageLoop(mainForm);
   } catch (const std::exception& error) {
     // Only the window's creation can fail here; conversions report their own.
-    korvane::win::ShowErrorBox(nullptr, korvane::win::FailureMessage("Korvane", std::current_exception()));
+    korvane::win::ShowErrorBox(nullptr,
+                               korvane::win::FailureMessage("Korvane", std::current_exception()));
     return 1;
   }
 }

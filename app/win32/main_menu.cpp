@@ -46,9 +46,7 @@ void AppendItem(HMENU menu, const TMenuRow& row, UINT id, HMENU submenu) {
 
 }  // namespace
 
-UINT MenuCommandId(std::size_t row) {
-  return kFirstCommandId + UINT(row);
-}
+UINT MenuCommandId(std::size_t row) { return kFirstCommandId + UINT(row); }
 
 std::optional<std::size_t> MenuRowOfCommand(UINT id) {
   if (id < kFirstCommandId || id - kFirstCommandId >= kRowCount) return std::nullopt;

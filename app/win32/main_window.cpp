@@ -36,9 +36,7 @@ constexpr int kIconResource = 1;
 // and later); older headers may lack the name.
 constexpr UINT kDpiChangedMessage = 0x02E0;
 
-HINSTANCE ProgramInstance() {
-  return GetModuleHandleW(nullptr);
-}
+HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
 
 void RegisterWindowClass() {
   WNDCLASSEXW windowClass{};
@@ -105,8 +103,8 @@ TMainForm::TMainForm(bool quitWhenClosed)
   const TFormLayout layout = ScaledFormLayout(DpiOf(nullptr));
   // The exact size is set once the window and its menu bar exist.
   const HWND window = CreateWindowExW(0, kWindowClass, kCaption, kWindowStyle, layout.Left,
-                                      layout.Top, layout.ClientWidth, layout.ClientHeight,
-                                      nullptr, menu.Get(), ProgramInstance(), nullptr);
+                                      layout.Top, layout.ClientWidth, layout.ClientHeight, nullptr,
+                                      menu.Get(), ProgramInstance(), nullptr);
   if (window == nullptr) throw std::runtime_error("cannot create the window");
   // The window destroys its menu with itself.
   menu_ = menu.Release();
@@ -135,9 +133,7 @@ void TMainForm::Show(int showCommand) {
   SetFocus(memo_);
 }
 
-void TMainForm::SetErrorReporter(TErrorReporter reporter) {
-  errorReporter_ = std::move(reporter);
-}
+void TMainForm::SetErrorReporter(TErrorReporter reporter) { errorReporter_ = std::move(reporter); }
 
 void TMainForm::CreateWnd() {
   // The window takes files dropped from the shell from its creation on.
@@ -147,20 +143,20 @@ void TMainForm::CreateWnd() {
 void TMainForm::CreateComponents() {
   // The log: first in the tab order, read-only, several lines, no scroll
   // bars; it scrolls to its newest line by itself.
-  memo_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
-                              ES_AUTOVSCROLL | ES_LEFT,
-                          0, 0, 0, 0, window_, nullptr, ProgramInstance(), nullptr);
+  memo_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"EDIT", L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT, 0,
+      0, 0, 0, window_, nullptr, ProgramInstance(), nullptr);
   if (memo_ == nullptr) throw std::runtime_error("cannot create the log");
   // The default limit of 32767 characters would end the log after a few
   // hundred inputs.
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
   // Placed by the window rather than by its own rules, so that it keeps its
   // height; nothing writes to it but the closing notice.
-  statusBar_ = CreateWindowExW(
-      0, STATUSCLASSNAMEW, L"",
-      WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 0, 0, 0,
-      window_, nullptr, ProgramInstance(), nullptr);
+  statusBar_ =
+      CreateWindowExW(0, STATUSCLASSNAMEW, L"",
+                      WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0,
+                      0, 0, 0, window_, nullptr, ProgramInstance(), nullptr);
   if (statusBar_ == nullptr) throw std::runtime_error("cannot create the status bar");
 }
 
@@ -191,8 +187,7 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   MoveWindow(memo_, 0, 0, layout.ClientWidth, layout.MemoHeight(), TRUE);
-  MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight,
-             TRUE);
+  MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight, TRUE);
 }
 
 void TMainForm::FormCreate() {
@@ -220,9 +215,7 @@ bool TMainForm::IsChecked(TSettingItem item) {
   throw std::logic_error("no menu item holds this setting");
 }
 
-TBitmap TMainForm::ReadClipboardBitmap() {
-  return win::ReadClipboardBitmap(window_);
-}
+TBitmap TMainForm::ReadClipboardBitmap() { return win::ReadClipboardBitmap(window_); }
 
 void TMainForm::ProcessMessages() {
   MSG message;
@@ -238,9 +231,7 @@ void TMainForm::ProcessMessages() {
   }
 }
 
-uint32_t TMainForm::Milliseconds() {
-  return timeGetTime();
-}
+uint32_t TMainForm::Milliseconds() { return timeGetTime(); }
 
 bool TMainForm::TranslateShortcut(MSG& message) {
   return window_ != nullptr && accelerators_ &&
@@ -264,15 +255,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_DROPFILES:
-      WMDropFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
-    case WM_CLOSE:
-      FormClose();
-      return 0;
-    case WM_SETFOCUS:
-      SetFocus(memo_);
-      return 0;
+    case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_CLOSE: FormClose(); return 0;
+    case WM_SETFOCUS: SetFocus(memo_); return 0;
     case WM_SETCURSOR:
       // Busy but usable: the log, the menus and drops still answer.
       if (IsBusy() && LOWORD(lParam) == HTCLIENT) {
@@ -305,8 +290,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (quitWhenClosed_) PostQuitMessage(0);
       return DefWindowProcW(window, message, wParam, lParam);
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }

@@ -25,7 +25,8 @@ std::string QueryString(const std::vector<std::byte>& block, const std::wstring&
   void* value = nullptr;
   UINT length = 0;
   if (!VerQueryValueW(block.data(), key.c_str(), &value, &length) || value == nullptr) {
-    throw TKorvaneError(ResourceError(programPath, "the version resource has no " + Utf8FromWide(name)));
+    throw TKorvaneError(
+        ResourceError(programPath, "the version resource has no " + Utf8FromWide(name)));
   }
   // The length counts characters and may include the terminating zero.
   std::wstring_view text(static_cast<const wchar_t*>(value), length);

@@ -23,8 +23,6 @@ Qt::DropAction HarmlessDropAction(Qt::DropActions possible) {
   return Qt::IgnoreAction;
 }
 
-std::string FileSystemName(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace korvane

@@ -50,9 +50,7 @@ TMainForm::TMainForm(QWidget* parent, TConvertFunction convert)
   FormCreate();
 }
 
-void TMainForm::SetErrorReporter(TErrorReporter reporter) {
-  errorReporter_ = std::move(reporter);
-}
+void TMainForm::SetErrorReporter(TErrorReporter reporter) { errorReporter_ = std::move(reporter); }
 
 void TMainForm::CreateComponents() {
   Memo = new QPlainTextEdit(this);
@@ -105,13 +103,9 @@ bool TMainForm::IsChecked(TSettingItem item) {
   return settingItems_[std::size_t(item)]->isChecked();
 }
 
-TBitmap TMainForm::ReadClipboardBitmap() {
-  return CopyClipboardImage();
-}
+TBitmap TMainForm::ReadClipboardBitmap() { return CopyClipboardImage(); }
 
-void TMainForm::ProcessMessages() {
-  QCoreApplication::processEvents();
-}
+void TMainForm::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TMainForm::ClipboardMenuClick() {
   if (!AcceptsWork()) return;
@@ -121,14 +115,11 @@ void TMainForm::ClipboardMenuClick() {
   RunHandler({std::string()});
 }
 
-void TMainForm::QuitMenuClick() {
-  close();
-}
+void TMainForm::QuitMenuClick() { close(); }
 
 bool TMainForm::AnswerDrag(QDropEvent* event) {
   const Qt::DropAction action = HarmlessDropAction(event->possibleActions());
-  if (!AcceptsWork() || action == Qt::IgnoreAction ||
-      LocalFilePaths(event->mimeData()).isEmpty()) {
+  if (!AcceptsWork() || action == Qt::IgnoreAction || LocalFilePaths(event->mimeData()).isEmpty()) {
     event->ignore();
     return false;
   }
@@ -137,13 +128,9 @@ bool TMainForm::AnswerDrag(QDropEvent* event) {
   return true;
 }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  AnswerDrag(event);
-}
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(event); }
 
-void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
-  AnswerDrag(event);
-}
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(event); }
 
 void TMainForm::dropEvent(QDropEvent* event) {
   if (!AnswerDrag(event)) return;
@@ -155,8 +142,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
     // The file manager waits until this handler returns; the files are
     // converted right after, from the event loop, in the drop's order.
     QMetaObject::invokeMethod(
-        this,
-        [this, fileNames = std::move(fileNames)] { RunHandler(fileNames); },
+        this, [this, fileNames = std::move(fileNames)] { RunHandler(fileNames); },
         Qt::QueuedConnection);
   } catch (...) {
     // Taking the drop failed (out of memory): no input is concerned yet.
@@ -191,7 +177,8 @@ void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
   }
   if (--activeHandlers_ == 0) ShowBusy(false);
   if (activeHandlers_ == 0 && closeRequested_) {
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
 }
 

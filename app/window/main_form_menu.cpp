@@ -22,8 +22,8 @@ void TMainForm::BuildMainMenu() {
     const QString caption = QString::fromUtf8(row.Caption);
     if (row.Kind == TMenuKind::Submenu) {
       QMenu* menu = std::string_view(row.Parent) == kMainMenuName
-                          ? bar->addMenu(caption)
-                          : menus.at(row.Parent)->addMenu(caption);
+                        ? bar->addMenu(caption)
+                        : menus.at(row.Parent)->addMenu(caption);
       menu->setObjectName(row.Name);
       menus[row.Name] = menu;
       continue;

@@ -5,9 +5,7 @@
 // Resources compiled into a static library are registered by hand: nothing
 // else would pull their object into the program. The macro must stand
 // outside any namespace.
-static void RegisterIconResource() {
-  Q_INIT_RESOURCE(program_icon);
-}
+static void RegisterIconResource() { Q_INIT_RESOURCE(program_icon); }
 
 namespace korvane {
 

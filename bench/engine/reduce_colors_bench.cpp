@@ -136,8 +136,7 @@ const char* ModeName(TDitherMode mode) {
   return "?";
 }
 
-void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool kmeans,
-             int threads) {
+void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool kmeans, int threads) {
   TBitmap image = master.Clone();
   TTimingHost host(kmeans);
   ResetPeak();
@@ -169,8 +168,8 @@ void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool km
               "%7.1f %7.1f  %s\n",
               ModeName(mode), kmeans ? "on" : "off", threads, Seconds(start, end),
               cpuEnd - cpuStart, engine, c[4] - c[0], mainCpu, pixels / 1e6 / engine,
-              pixels / 1e6 / (c[4] - c[0]), stages[0], stages[1], stages[2], stages[3],
-              stages[4], peak, budget, host.lines[1].c_str());
+              pixels / 1e6 / (c[4] - c[0]), stages[0], stages[1], stages[2], stages[3], stages[4],
+              peak, budget, host.lines[1].c_str());
   if (o.log) {
     std::printf("    calling thread's CPU per stage: %.3f %.3f %.3f %.3f\n",
                 host.own[1] - host.own[0], host.own[2] - host.own[1], host.own[3] - host.own[2],
@@ -194,8 +193,8 @@ int main(int argc, char** argv) {
     TTimingHost counting(false);
     ReduceColors(probe, 2, TDitherMode::dmNone, counting);
     std::printf("image %d x %d (%.1f MP), %d-bit input, %s, %d colors\n", o.width, o.height,
-                o.width * static_cast<double>(o.height) / 1e6, o.input,
-                counting.lines[0].c_str(), o.colors);
+                o.width * static_cast<double>(o.height) / 1e6, o.input, counting.lines[0].c_str(),
+                o.colors);
     std::printf("times in seconds; wall/cpu of the whole call, of the engine's timed span (its "
                 "timing line), and wall/cpu of each stage; CPU counts every thread, 'main' the "
                 "calling thread's share of the timed span; MP/s on the wall clock, cpuMPs per "

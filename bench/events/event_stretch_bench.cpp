@@ -91,7 +91,8 @@ class TStretchHost : public TConversionHost {
                  std::chrono::duration<double>(from - origin).count(), "(start)", ""};
       for (const auto& line : lines_) {
         if (line.When <= from) s.Before = line.Text;
-        if (line.When > from && line.When <= to) s.Within += (s.Within.empty() ? "" : " | ") + line.Text;
+        if (line.When > from && line.When <= to)
+          s.Within += (s.Within.empty() ? "" : " | ") + line.Text;
       }
       stretches.push_back(s);
     }
@@ -148,10 +149,10 @@ void Run(const std::string& label, const std::string& input, const TOptions& opt
               options.Png ? "PNG" : "GIF", host.Total(), host.Calls());
   for (int i = 0; i < options.Top && i < static_cast<int>(stretches.size()); ++i) {
     const auto& s = stretches[i];
-    std::printf("  %s stretch without events: %.3f s CPU (%.3f s wall) at %.2f s, after \"%s\"%s%s%s\n",
-                i == 0 ? "longest" : "next   ", s.CpuSeconds, s.Seconds, s.StartsAt, s.Before.c_str(),
-                s.Within.empty() ? "" : ", logging \"", s.Within.c_str(),
-                s.Within.empty() ? "" : "\"");
+    std::printf(
+        "  %s stretch without events: %.3f s CPU (%.3f s wall) at %.2f s, after \"%s\"%s%s%s\n",
+        i == 0 ? "longest" : "next   ", s.CpuSeconds, s.Seconds, s.StartsAt, s.Before.c_str(),
+        s.Within.empty() ? "" : ", logging \"", s.Within.c_str(), s.Within.empty() ? "" : "\"");
   }
   std::fflush(stdout);
 }
@@ -170,8 +171,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     std::printf("%d x %d (%.1f MP), 256 colors, Sierra, K-means on\n", options.Width,
                 options.Height, options.Width * double(options.Height) / 1e6);
-    const korvane::TBitmap picture = MakePhotoImage(options.Width, options.Height,
-                                                    korvane::TPixelFormat::pf32bit, 12345);
+    const korvane::TBitmap picture =
+        MakePhotoImage(options.Width, options.Height, korvane::TPixelFormat::pf32bit, 12345);
     const std::string png = (folder / "photo-png.png").string();
     const std::string jpeg = (folder / "photo-jpeg.jpg").string();
     WriteRgbPng(png, picture);

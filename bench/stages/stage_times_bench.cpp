@@ -101,7 +101,7 @@ TOptions ParseOptions(int argc, char** argv) {
       o.Png = next() == "png";
     } else if (a == "--dither") {
       const std::string d = next();
-      o.Dither = d == "none" ? TDitherMode::dmNone
+      o.Dither = d == "none"              ? TDitherMode::dmNone
                  : d == "floyd-steinberg" ? TDitherMode::dmFloydSteinberg
                                           : TDitherMode::dmSierra;
     } else if (a == "--no-kmeans") {

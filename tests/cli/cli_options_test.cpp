@@ -21,11 +21,10 @@ TEST(ParseCliArgumentsTest, DefaultsAreTheWindowsInitialSettings) {
 }
 
 TEST(ParseCliArgumentsTest, ReadsEveryOptionInBothSpellings) {
-  for (const Args& args :
-       {Args{"--colors", "16", "--dither", "floyd-steinberg", "--no-kmeans", "--grayscale",
-             "--format", "png", "a.bmp", "b.jpg"},
-        Args{"--colors=16", "a.bmp", "--dither=floyd-steinberg", "--format=png", "--grayscale",
-             "b.jpg", "--no-kmeans"}}) {
+  for (const Args& args : {Args{"--colors", "16", "--dither", "floyd-steinberg", "--no-kmeans",
+                                "--grayscale", "--format", "png", "a.bmp", "b.jpg"},
+                           Args{"--colors=16", "a.bmp", "--dither=floyd-steinberg", "--format=png",
+                                "--grayscale", "b.jpg", "--no-kmeans"}}) {
     const TCliOptions options = ParseCliArguments(args);
     EXPECT_EQ(options.ColorCount, 16);
     EXPECT_EQ(options.Dither, TDitherMode::dmFloydSteinberg);
@@ -102,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{{"--colors", "8", "a.png"}, "invalid value '8' for --colors"},
                     TUsageCase{{"--colors=", "a.png"}, "invalid value '' for --colors"},
                     TUsageCase{{"a.png", "--colors"}, "option '--colors' needs a value"},
-                    TUsageCase{{"--dither", "floyd", "a.png"}, "invalid value 'floyd' for --dither"},
+                    TUsageCase{{"--dither", "floyd", "a.png"},
+                               "invalid value 'floyd' for --dither"},
                     TUsageCase{{"--format", "GIF", "a.png"}, "invalid value 'GIF' for --format"},
                     TUsageCase{{"--format", "jpg", "a.png"}, "choose gif or png"},
                     TUsageCase{{"--grayscale=yes", "a.png"}, "'--grayscale' takes no value"},

@@ -27,7 +27,8 @@ struct TRun {
 
 // Runs the command line with a conversion that logs one line per file and
 // fails as failures says (a file name mapped to what it throws).
-TRun RunWithStandIn(const Args& args, const std::function<void(const std::string&)>& failures = {}) {
+TRun RunWithStandIn(const Args& args,
+                    const std::function<void(const std::string&)>& failures = {}) {
   TRun run;
   std::ostringstream out, err;
   run.Status = RunCli(args, out, err, [&](const std::string& file, TConversionHost& host) {
@@ -57,18 +58,17 @@ TEST(RunCliTest, GoesOnAfterAFailureAndEndsWithStatusOne) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Converted, (Args{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(run.Out, "converted c.png\n");
-  EXPECT_EQ(run.Err,
-            "korvane-cli: a.png: not a PNG file (bad signature)\n"
-            "korvane-cli: b.png: out of memory\n");
+  EXPECT_EQ(run.Err, "korvane-cli: a.png: not a PNG file (bad signature)\n"
+                     "korvane-cli: b.png: out of memory\n");
 }
 
 TEST(RunCliTest, ASkippedFileCountsAsNotConverted) {
   std::ostringstream out, err;
-  const int status = RunCli({"notes.txt", "a.png"}, out, err,
-                            [](const std::string& file, TConversionHost&) {
-                              if (file == "notes.txt") return TConversionResult{true, "no image"};
-                              return TConversionResult{};
-                            });
+  const int status =
+      RunCli({"notes.txt", "a.png"}, out, err, [](const std::string& file, TConversionHost&) {
+        if (file == "notes.txt") return TConversionResult{true, "no image"};
+        return TConversionResult{};
+      });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err.str(), "korvane-cli: notes.txt: skipped: no image\n");
 }
@@ -109,14 +109,16 @@ TEST_P(HostSettingsTest, AnswersFromTheOptions) {
   EXPECT_EQ(checked, GetParam().Checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, HostSettingsTest,
-    testing::Values(TSettingsCase{{}, {Colors256, Sierra, KMeans, Gif}},
-                    TSettingsCase{{"--colors", "64", "--dither", "none"}, {Colors64, WithoutDither, KMeans, Gif}},
-                    TSettingsCase{{"--colors", "16", "--dither", "floyd-steinberg", "--format", "png"},
-                                  {Colors16, FloydSteinberg, KMeans, Png}},
-                    TSettingsCase{{"--colors", "4", "--no-kmeans", "--grayscale"},
-                                  {Colors4, Sierra, Grayscale, Gif}}));
+INSTANTIATE_TEST_SUITE_P(Options, HostSettingsTest,
+                         testing::Values(TSettingsCase{{}, {Colors256, Sierra, KMeans, Gif}},
+                                         TSettingsCase{{"--colors", "64", "--dither", "none"},
+                                                       {Colors64, WithoutDither, KMeans, Gif}},
+                                         TSettingsCase{{"--colors", "16", "--dither",
+                                                        "floyd-steinberg", "--format", "png"},
+                                                       {Colors16, FloydSteinberg, KMeans, Png}},
+                                         TSettingsCase{
+                                             {"--colors", "4", "--no-kmeans", "--grayscale"},
+                                             {Colors4, Sierra, Grayscale, Gif}}));
 
 TEST(RunCliTest, HelpGoesToStandardOutput) {
   const TRun run = RunWithStandIn({"--help"});
@@ -130,7 +132,8 @@ TEST(RunCliTest, HelpGoesToStandardOutput) {
 TEST(RunCliTest, VersionShowsNameVersionAndCopyright) {
   const TRun run = RunWithStandIn({"--version"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Out, std::string(kFileDescription) + " " + kProductVersion + "\n" + kLegalCopyright + "\n");
+  EXPECT_EQ(run.Out,
+            std::string(kFileDescription) + " " + kProductVersion + "\n" + kLegalCopyright + "\n");
 }
 
 TEST(RunCliTest, AUsageErrorConvertsNothingAndShowsTheUsage) {

@@ -25,7 +25,8 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& arg
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   TWindowsHandle in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 OPEN_EXISTING, 0, nullptr));
-  if (!out.Valid() || !err.Valid() || !in.Valid()) throw std::runtime_error("cannot capture output");
+  if (!out.Valid() || !err.Valid() || !in.Valid())
+    throw std::runtime_error("cannot capture output");
 
   // Each argument quoted; the tests' arguments hold no quotes of their own.
   std::wstring line = L"\"" + WideFromUtf8(program) + L"\"";

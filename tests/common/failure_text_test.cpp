@@ -56,12 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A longer name that only starts like the file is another name.
         TTextCase{"a.png", "a.png.bak: gone", "a.png: a.png.bak: gone"},
         TTextCase{"/p/a.png", "a.png.bak: gone", "/p/a.png: a.png.bak: gone"},
-        TTextCase{"", "no image on the clipboard", "the clipboard's image: no image on the clipboard"},
+        TTextCase{"", "no image on the clipboard",
+                  "the clipboard's image: no image on the clipboard"},
         TTextCase{"", "out of memory", "the clipboard's image: out of memory"}));
 
 #ifdef _WIN32
 TEST(FailureTextTest, SplitsTheFilePartAtWindowsDelimiters) {
-  EXPECT_EQ(FailureText("C:\\pics\\a.png", "a.png: bad signature"), "C:\\pics\\a.png: bad signature");
+  EXPECT_EQ(FailureText("C:\\pics\\a.png", "a.png: bad signature"),
+            "C:\\pics\\a.png: bad signature");
   EXPECT_EQ(FailureText("C:a.png", "a.png: bad signature"), "C:a.png: bad signature");
   EXPECT_EQ(FailureText("C:/pics/a.png", "a.png: bad signature"), "C:/pics/a.png: bad signature");
 }
@@ -87,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TStopCase{"stop!", "stop!"},                              // 0x21
                     TStopCase{"range 1-", "range 1-"},                        // 0x2D
                     TStopCase{"a,", "a,"},                                    // 0x2C
-                    TStopCase{"trailing ", "trailing "},
-                    TStopCase{"/tmp/", "/tmp/."},  // 0x2F
+                    TStopCase{"trailing ", "trailing "}, TStopCase{"/tmp/", "/tmp/."},  // 0x2F
                     TStopCase{"compression 4", "compression 4."},
                     TStopCase{"why?", "why?."},  // 0x3F
                     TStopCase{"\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93",

@@ -18,7 +18,8 @@ struct THistogramOf {
   int distinct = 0;
 };
 
-TPalette SplitPalette(const std::vector<uint32_t>& pixels, int colorCount, TBoxList* keep = nullptr) {
+TPalette SplitPalette(const std::vector<uint32_t>& pixels, int colorCount,
+                      TBoxList* keep = nullptr) {
   THistogramOf h(pixels);
   test::TScriptedClockHost host;
   TBoxList boxes;
@@ -48,13 +49,13 @@ TEST_P(ThreePixels, SplitsTheLowerOfEqualBoxesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ThreePixels,
-    testing::Values(
-        TThreePixelCase{3, {Px(0, 10, 0), Px(0, 20, 0), Px(0, 25, 0)}},
-        // The whole-number mean 20 leaves the middle color in both halves.
-        TThreePixelCase{4, {Px(0, 10, 0), Px(0, 20, 0), Px(0, 20, 0), Px(0, 30, 0)}},
-        // Four single-color boxes end the loop; twelve black entries sort first.
-        TThreePixelCase{16, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Px(0, 10, 0), Px(0, 20, 0),
-                             Px(0, 20, 0), Px(0, 30, 0)}}));
+    testing::Values(TThreePixelCase{3, {Px(0, 10, 0), Px(0, 20, 0), Px(0, 25, 0)}},
+                    // The whole-number mean 20 leaves the middle color in both halves.
+                    TThreePixelCase{4, {Px(0, 10, 0), Px(0, 20, 0), Px(0, 20, 0), Px(0, 30, 0)}},
+                    // Four single-color boxes end the loop; twelve black entries sort first.
+                    TThreePixelCase{16,
+                                    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Px(0, 10, 0), Px(0, 20, 0),
+                                     Px(0, 20, 0), Px(0, 30, 0)}}));
 
 TEST(SplitBoxes, FirstSplitIsAtTheWholeNumberMean) {
   TBoxList boxes;

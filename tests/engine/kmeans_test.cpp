@@ -50,13 +50,11 @@ TEST(KMeans, UnassignedEntryKeepsItsColor) {
 TEST(KMeans, ColorsNearestToTheBlackTailMoveNothing) {
   // Four colors over a 16-entry palette: (2, 2, 2) is nearest to the black
   // entry 4, which has no cluster, so it must not pull entry 0 or any other.
-  const TPalette start = Sixteen({Px(190, 190, 190), Px(10, 200, 10), Px(200, 10, 10),
-                                  Px(10, 10, 200)},
-                                 0);
+  const TPalette start =
+      Sixteen({Px(190, 190, 190), Px(10, 200, 10), Px(200, 10, 10), Px(10, 10, 200)}, 0);
   TRefinement r({Px(200, 200, 200), Px(2, 2, 2), Px(2, 2, 2)}, start, 4, 5);
-  EXPECT_EQ(r.palette, Sixteen({Px(200, 200, 200), Px(10, 200, 10), Px(200, 10, 10),
-                                Px(10, 10, 200)},
-                               0));
+  EXPECT_EQ(r.palette,
+            Sixteen({Px(200, 200, 200), Px(10, 200, 10), Px(200, 10, 10), Px(10, 10, 200)}, 0));
 }
 
 TEST(KMeans, ZeroPassesChangeNothing) {

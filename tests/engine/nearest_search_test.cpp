@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTieCase{"Duplicates", {Px(9, 9, 9), Px(50, 50, 50), Px(50, 50, 50)}, Px(49, 50, 50), 1},
         // 107 x 4 + 720 x 1 + 195 x 25 = 107 x 49 + 195 x 4 = 6023.
         TTieCase{"AcrossChannels", {Px(12, 11, 15), Px(17, 10, 12)}, Px(10, 10, 10), 0},
-        TTieCase{"AcrossChannelsReversed", {Px(0, 0, 0), Px(17, 10, 12), Px(12, 11, 15)},
-                 Px(10, 10, 10), 1},
+        TTieCase{"AcrossChannelsReversed",
+                 {Px(0, 0, 0), Px(17, 10, 12), Px(12, 11, 15)},
+                 Px(10, 10, 10),
+                 1},
         TTieCase{"BlackTail", {Px(200, 200, 200), 0, 0, 0}, Px(3, 3, 3), 1},
         TTieCase{"FarCell", {Px(0, 0, 0), Px(1, 0, 0)}, Px(255, 255, 255), 1}),
     [](const auto& info) { return info.param.name; });
@@ -162,8 +164,9 @@ TEST(AnswerCell, AnswersEveryColorOfTheCell) {
     const int cell = std::uniform_int_distribution<int>(0, 4095)(rng);
     AnswerCell(*state, palette, cell);
     for (int v = 0; v < 4096; ++v) {
-      const uint32_t key = MakeColor(16 * (cell >> 8) + (v >> 8), 16 * (cell >> 4 & 15) + (v >> 4 & 15),
-                                     16 * (cell & 15) + (v & 15));
+      const uint32_t key =
+          MakeColor(16 * (cell >> 8) + (v >> 8), 16 * (cell >> 4 & 15) + (v >> 4 & 15),
+                    16 * (cell & 15) + (v & 15));
       ASSERT_EQ(CachedNearestIndex(*state, key, palette), FullScan(key, palette)) << trial;
     }
   }

@@ -69,16 +69,15 @@ TEST_P(CarriedError, IsTruncatedTowardZero) {
   EXPECT_EQ(m.Indices, (std::vector<uint8_t>{0, static_cast<uint8_t>(7 + c.carried)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kernels, CarriedError,
-    testing::Values(TCarryCase{TRoutine::FloydSteinberg, -2, 0},   // -14 / 16
-                    TCarryCase{TRoutine::FloydSteinberg, -3, -1},  // -21 / 16
-                    TCarryCase{TRoutine::FloydSteinberg, -5, -2},  // -35 / 16
-                    TCarryCase{TRoutine::FloydSteinberg, 3, 1},    // 21 / 16
-                    TCarryCase{TRoutine::Sierra, -6, 0},           // -30 / 32
-                    TCarryCase{TRoutine::Sierra, -7, -1},          // -35 / 32
-                    TCarryCase{TRoutine::Sierra, -13, -2},         // -65 / 32
-                    TCarryCase{TRoutine::Sierra, 7, 1}));          // 35 / 32
+INSTANTIATE_TEST_SUITE_P(Kernels, CarriedError,
+                         testing::Values(TCarryCase{TRoutine::FloydSteinberg, -2, 0},   // -14 / 16
+                                         TCarryCase{TRoutine::FloydSteinberg, -3, -1},  // -21 / 16
+                                         TCarryCase{TRoutine::FloydSteinberg, -5, -2},  // -35 / 16
+                                         TCarryCase{TRoutine::FloydSteinberg, 3, 1},    // 21 / 16
+                                         TCarryCase{TRoutine::Sierra, -6, 0},           // -30 / 32
+                                         TCarryCase{TRoutine::Sierra, -7, -1},          // -35 / 32
+                                         TCarryCase{TRoutine::Sierra, -13, -2},         // -65 / 32
+                                         TCarryCase{TRoutine::Sierra, 7, 1}));          // 35 / 32
 
 TEST(ErrorDiffusion, ClampsAtTheTop) {
   // Error 23 carries 161 / 16 = 10: 250 becomes 260, clamped to 255.
@@ -98,18 +97,17 @@ TEST(ErrorDiffusion, StoredErrorComesFromTheUnadjustedSource) {
   // The middle pixel, 100, is carried to 120 and mapped to 118: it passes on
   // 100 - 118 = -18, which takes the last pixel down to 93.
   const TPalette palette = Sixteen({Px(0, 93, 0), Px(0, 100, 0), Px(0, 118, 0), Px(200, 10, 0)});
-  const TMapped m = Map(TRoutine::FloydSteinberg, 3, 1,
-                        {Px(200, 56, 0), Px(0, 100, 0), Px(0, 100, 0)}, palette);
+  const TMapped m =
+      Map(TRoutine::FloydSteinberg, 3, 1, {Px(200, 56, 0), Px(0, 100, 0), Px(0, 100, 0)}, palette);
   EXPECT_EQ(m.Indices, (std::vector<uint8_t>{3, 2, 0}));
 }
 
 TEST(ErrorDiffusion, SierraStoredErrorComesFromTheUnadjustedSource) {
   // 128 x 5 / 32 = 20 takes the middle pixel to 120 (entry 118); the last
   // gets (3 x 128 + 5 x -18) / 32 = 9, not (384 + 5 x 2) / 32 = 12.
-  const TPalette palette =
-      Sixteen({Px(0, 109, 0), Px(0, 112, 0), Px(0, 118, 0), Px(255, 10, 255)});
-  const TMapped m = Map(TRoutine::Sierra, 3, 1, {Px(255, 138, 255), Px(0, 100, 0), Px(0, 100, 0)},
-                        palette);
+  const TPalette palette = Sixteen({Px(0, 109, 0), Px(0, 112, 0), Px(0, 118, 0), Px(255, 10, 255)});
+  const TMapped m =
+      Map(TRoutine::Sierra, 3, 1, {Px(255, 138, 255), Px(0, 100, 0), Px(0, 100, 0)}, palette);
   EXPECT_EQ(m.Indices, (std::vector<uint8_t>{3, 2, 0}));
 }
 
@@ -125,8 +123,8 @@ class EveryRoutine : public testing::TestWithParam<TRoutine> {};
 
 TEST_P(EveryRoutine, PaletteColorsMapExactly) {
   const TPalette palette = Sixteen({Px(1, 2, 3), Px(200, 100, 50), Px(9, 250, 9)}, Px(70, 70, 70));
-  const std::vector<uint32_t> pixels = {Px(1, 2, 3), Px(200, 100, 50, 7), Px(70, 70, 70),
-                                        Px(9, 250, 9), Px(1, 2, 3, 255), Px(9, 250, 9)};
+  const std::vector<uint32_t> pixels = {Px(1, 2, 3),   Px(200, 100, 50, 7), Px(70, 70, 70),
+                                        Px(9, 250, 9), Px(1, 2, 3, 255),    Px(9, 250, 9)};
   EXPECT_EQ(Map(GetParam(), 3, 2, pixels, palette).Indices,
             (std::vector<uint8_t>{0, 1, 3, 2, 0, 2}));
 }
@@ -143,7 +141,8 @@ TEST_P(EveryRoutine, FourthByteNeverChangesTheResult) {
 TEST_P(EveryRoutine, ProcessesMessagesForRowsWithoutPixels) {
   EXPECT_EQ(Map(GetParam(), 0, 3, {}, Sixteen({})).ProcessMessagesCalls, 3);
   EXPECT_EQ(Map(GetParam(), 0, 0, {}, Sixteen({})).ProcessMessagesCalls, 0);
-  EXPECT_EQ(Map(GetParam(), 4, 2, std::vector<uint32_t>(8, 0), Sixteen({})).ProcessMessagesCalls, 2);
+  EXPECT_EQ(Map(GetParam(), 4, 2, std::vector<uint32_t>(8, 0), Sixteen({})).ProcessMessagesCalls,
+            2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, EveryRoutine,

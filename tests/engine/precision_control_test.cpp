@@ -54,8 +54,9 @@ TReduced ReduceInThread(const TBitmap& original, int colors, TDitherMode dither,
 // second.
 TBitmap TwinClusters() {
   std::vector<uint32_t> pixels;
-  for (const auto& [value, count] : {std::pair{39, 225}, std::pair{42, 161}, std::pair{49, 557},
-                                     std::pair{136, 557}, std::pair{143, 161}, std::pair{146, 225}}) {
+  for (const auto& [value, count] :
+       {std::pair{39, 225}, std::pair{42, 161}, std::pair{49, 557}, std::pair{136, 557},
+        std::pair{143, 161}, std::pair{146, 225}}) {
     pixels.insert(pixels.end(), count, Px(0, value, 0));
   }
   return MakeImage(46, 41, pixels);

@@ -157,7 +157,8 @@ TEST(ReduceColors, NestedCallFromProcessMessagesDisturbsNothing) {
     TBitmap inner = innerSource.Clone();
     TScriptedClockHost host, innerHost;
     host.OnProcess = [&] {
-      if (host.ProcessMessagesCalls == nestAt) ReduceColors(inner, 16, TDitherMode::dmFloydSteinberg, innerHost);
+      if (host.ProcessMessagesCalls == nestAt)
+        ReduceColors(inner, 16, TDitherMode::dmFloydSteinberg, innerHost);
     };
     ReduceColors(outer, 64, TDitherMode::dmSierra, host);
     EXPECT_EQ(IndicesOf(outer), IndicesOf(outerAlone->image)) << nestAt;
@@ -182,8 +183,8 @@ TEST(ReduceColors, ThirtyTwoBitInputKeepsItsFourthBytesUntilMapped) {
 
 TEST(ReduceColors, OtherFormatsAreConvertedFirst) {
   // The same picture as 24 bits and as 32 bits with zero fourth bytes.
-  const std::vector<uint32_t> pixels = {Px(1, 2, 3), Px(200, 100, 50), Px(9, 250, 9),
-                                        Px(255, 255, 255), Px(0, 0, 0), Px(60, 70, 80)};
+  const std::vector<uint32_t> pixels = {Px(1, 2, 3),       Px(200, 100, 50), Px(9, 250, 9),
+                                        Px(255, 255, 255), Px(0, 0, 0),      Px(60, 70, 80)};
   TBitmap wide = MakeImage(3, 2, pixels);
   TBitmap narrow = wide.Clone();
   narrow.SetPixelFormat(TPixelFormat::pf24bit);

@@ -45,8 +45,8 @@ TBitmap Bands24() {
 // Few colors, many repeats: the split stops early and colors differ only in
 // their fourth byte, so the cache keeps trading slots.
 TBitmap FewColors() {
-  const uint32_t colors[] = {Px(10, 20, 30), Px(10, 20, 30, 9), Px(200, 10, 0), Px(0, 0, 0),
-                             Px(128, 128, 127), Px(255, 255, 255)};
+  const uint32_t colors[] = {Px(10, 20, 30), Px(10, 20, 30, 9), Px(200, 10, 0),
+                             Px(0, 0, 0),    Px(128, 128, 127), Px(255, 255, 255)};
   std::vector<uint32_t> pixels;
   for (int i = 0; i < 9 * 7; ++i) pixels.push_back(colors[(i * i + i / 5) % 6]);
   return MakeImage(9, 7, pixels);
@@ -72,10 +72,10 @@ TBitmap Grid() {
   return MakeImage(12, 12, pixels);
 }
 
-const TImageCase kImages[] = {{"Noise", Noise}, {"Photo", Photo}, {"WidePhoto", WidePhoto},
-                              {"Narrow", Narrow}, {"Column", Column}, {"Band", Band},
-                              {"Tall", Tall}, {"OneRow", OneRow}, {"Bands24", Bands24},
-                              {"FewColors", FewColors}, {"Dark", Dark}, {"Grid", Grid}};
+const TImageCase kImages[] = {
+    {"Noise", Noise},     {"Photo", Photo},         {"WidePhoto", WidePhoto}, {"Narrow", Narrow},
+    {"Column", Column},   {"Band", Band},           {"Tall", Tall},           {"OneRow", OneRow},
+    {"Bands24", Bands24}, {"FewColors", FewColors}, {"Dark", Dark},           {"Grid", Grid}};
 
 using TParam = std::tuple<int, int, int, bool>;  // image, colors, dither, K-means
 
@@ -114,12 +114,13 @@ TEST_P(AgainstReference, SamePaletteIndicesAndLog) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllSettings, AgainstReference,
-    testing::Combine(testing::Range(0, static_cast<int>(std::size(kImages))),
-                     testing::Values(256, 64, 16, 4), testing::Values(0, 1, 2),
-                     testing::Bool()),
-    [](const testing::TestParamInfo<TParam>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllSettings, AgainstReference,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kImages))),
+                                          testing::Values(256, 64, 16, 4), testing::Values(0, 1, 2),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<TParam>& info) {
+                           return CaseName(info.param);
+                         });
 
 }  // namespace
 }  // namespace korvane

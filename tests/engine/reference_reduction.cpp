@@ -32,15 +32,24 @@ void Measure(Box& b, const Histogram& h) {
   }
   for (int k = 0; k < 3; ++k) {
     for (int v = b.lo[k]; v <= b.hi[k]; ++v) {
-      if (m[k][v] != 0) { b.lo[k] = v; break; }
+      if (m[k][v] != 0) {
+        b.lo[k] = v;
+        break;
+      }
     }
     for (int v = b.hi[k]; v >= b.lo[k]; --v) {
-      if (m[k][v] != 0) { b.hi[k] = v; break; }
+      if (m[k][v] != 0) {
+        b.hi[k] = v;
+        break;
+      }
     }
   }
   for (int k = 0; k < 3; ++k) {
     long long t = 0, s = 0;
-    for (int v = b.lo[k]; v <= b.hi[k]; ++v) { t += m[k][v]; s += v * m[k][v]; }
+    for (int v = b.lo[k]; v <= b.hi[k]; ++v) {
+      t += m[k][v];
+      s += v * m[k][v];
+    }
     b.mean[k] = (double)((long double)s / (long double)t);
     double d = 0;
     for (int v = b.lo[k]; v <= b.hi[k]; ++v) {
@@ -67,7 +76,10 @@ int Nearest(uint32_t key, const std::vector<uint32_t>& pal) {
     int d0 = Ch(key, 0) - Ch(pal[i], 0), d1 = Ch(key, 1) - Ch(pal[i], 1),
         d2 = Ch(key, 2) - Ch(pal[i], 2);
     int d = 107 * d0 * d0 + 720 * d1 * d1 + 195 * d2 * d2;
-    if (d < best) { best = d; bestIndex = i; }
+    if (d < best) {
+      best = d;
+      bestIndex = i;
+    }
   }
   return bestIndex;
 }
@@ -103,12 +115,16 @@ std::vector<uint32_t> SplitPalette(const Histogram& h, int n) {
 }
 
 void KMeans(const Histogram& h, std::vector<uint32_t>& pal, int n) {
-  struct Distinct { uint32_t color; int count; double sum[3]; };
+  struct Distinct {
+    uint32_t color;
+    int count;
+    double sum[3];
+  };
   std::vector<Distinct> table;
   for (const auto& [index, count] : h) {
     int c0 = index >> 16, c1 = index >> 8 & 255, c2 = index & 255;
-    table.push_back({Color(c0, c1, c2), count, {(double)c0 * count, (double)c1 * count,
-                                                (double)c2 * count}});
+    table.push_back(
+        {Color(c0, c1, c2), count, {(double)c0 * count, (double)c1 * count, (double)c2 * count}});
   }
   for (int pass = 0; pass < 5; ++pass) {
     std::vector<double> sum(3 * n, 0.0);
@@ -132,7 +148,9 @@ void KMeans(const Histogram& h, std::vector<uint32_t>& pal, int n) {
 // kernels can read two slots either side without a bounds test.
 struct ErrorRow {
   std::vector<int> e[3];
-  explicit ErrorRow(int width) { for (auto& v : e) v.assign(width + 4, 0); }
+  explicit ErrorRow(int width) {
+    for (auto& v : e) v.assign(width + 4, 0);
+  }
 };
 
 std::vector<uint8_t> Map(const std::vector<uint32_t>& px, int w, int h,
@@ -154,8 +172,8 @@ std::vector<uint8_t> Map(const std::vector<uint32_t>& px, int w, int h,
           } else {
             s = 2 * two.e[c][i - 1] + 3 * two.e[c][i] + 2 * two.e[c][i + 1] +
                 2 * above.e[c][i - 2] + 4 * above.e[c][i - 1] + 5 * above.e[c][i] +
-                4 * above.e[c][i + 1] + 2 * above.e[c][i + 2] +
-                3 * cur.e[c][i - 2] + 5 * cur.e[c][i - 1];
+                4 * above.e[c][i + 1] + 2 * above.e[c][i + 2] + 3 * cur.e[c][i - 2] +
+                5 * cur.e[c][i - 1];
             e = s / 32;
           }
           int v = Ch(p, c) + e;

@@ -39,7 +39,7 @@ void WriteLargeOneBitBmp(const std::string& fileName) {
   Put32(bmp, kSide);
   Put32(bmp, kSide);
   bmp += std::string("\x01\x00\x01\x00", 4);  // one plane, 1 bit
-  for (int i = 0; i < 6; ++i) Put32(bmp, 0);   // compression .. important colors
+  for (int i = 0; i < 6; ++i) Put32(bmp, 0);  // compression .. important colors
   bmp += std::string("\0\0\0\0\xff\xff\xff\0", 8);
   bmp.append(std::size_t{stride} * kSide, '\0');
   bmp[offset + std::size_t{stride} * (kSide - 1)] = '\x80';

@@ -36,18 +36,20 @@ std::string ConvertedGradient(const std::function<void(TRecordingHost&)>& choose
 
 struct TFallbackCase {
   const char* Name;
-  TSettingItem Group;       // an item of the group left with none checked
-  TSettingItem Fallback;    // the item whose result that must equal
-  TSettingItem Different;   // an item that gives another result
+  TSettingItem Group;      // an item of the group left with none checked
+  TSettingItem Fallback;   // the item whose result that must equal
+  TSettingItem Different;  // an item that gives another result
 };
 
 class FallbackTest : public testing::TestWithParam<TFallbackCase> {};
 
 TEST_P(FallbackTest, NothingCheckedActsAsTheGroupsFallback) {
   const TFallbackCase& c = GetParam();
-  const std::string cleared = ConvertedGradient([&](TRecordingHost& h) { h.ClearGroupOf(c.Group); });
+  const std::string cleared =
+      ConvertedGradient([&](TRecordingHost& h) { h.ClearGroupOf(c.Group); });
   const std::string fallback = ConvertedGradient([&](TRecordingHost& h) { h.Choose(c.Fallback); });
-  const std::string different = ConvertedGradient([&](TRecordingHost& h) { h.Choose(c.Different); });
+  const std::string different =
+      ConvertedGradient([&](TRecordingHost& h) { h.Choose(c.Different); });
   EXPECT_EQ(cleared, fallback);
   // Guards the test itself: the image must tell the items apart.
   EXPECT_NE(cleared, different);

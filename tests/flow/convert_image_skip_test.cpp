@@ -54,14 +54,12 @@ TEST_P(SkippedInputTest, LogsWhyAndWritesNothing) {
   EXPECT_EQ(dir.Entries(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SkippedInputTest,
-                         testing::Values(TSkipCase{"photo.gif", false, Gif},
-                                         TSkipCase{"photo.gif", true, Gif},
-                                         TSkipCase{"notes.txt", false, Png},
-                                         TSkipCase{"notes.txt", true, Png},
-                                         TSkipCase{"photo", false, Gif},
-                                         TSkipCase{"photo.", true, Png},
-                                         TSkipCase{"archive.png.jpe", false, Gif}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SkippedInputTest,
+    testing::Values(TSkipCase{"photo.gif", false, Gif}, TSkipCase{"photo.gif", true, Gif},
+                    TSkipCase{"notes.txt", false, Png}, TSkipCase{"notes.txt", true, Png},
+                    TSkipCase{"photo", false, Gif}, TSkipCase{"photo.", true, Png},
+                    TSkipCase{"archive.png.jpe", false, Gif}));
 
 TEST(SkippedInputTest, AFolderIsSkippedAsAFolder) {
   TTempDir dir;
@@ -71,8 +69,8 @@ TEST(SkippedInputTest, AFolderIsSkippedAsAFolder) {
 
   const TConversionResult result = ConvertImage(folder, host);
   EXPECT_TRUE(result.Skipped);
-  EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + folder,
-                                                  "Skipped: it is a folder, not an image file", ""}));
+  EXPECT_EQ(host.Lines, (std::vector<std::string>{
+                            "Input: " + folder, "Skipped: it is a folder, not an image file", ""}));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"holiday pictures"});
 }
 

@@ -37,9 +37,12 @@ TEST_F(ConvertImageTest, LogsTheWholeBlockOfAReducedImage) {
   test::WriteFourColorBmp(input);
   const TConversionResult result = ConvertImage(input, host);
   EXPECT_FALSE(result.Skipped);
-  const std::vector<std::string> expected = {"Input: " + input, "15 Pixels / 4 Colors",
-                                             "Average Error: 0.000", kTiming,
-                                             "Output: " + dir.File("photo.gif"), ""};
+  const std::vector<std::string> expected = {"Input: " + input,
+                                             "15 Pixels / 4 Colors",
+                                             "Average Error: 0.000",
+                                             kTiming,
+                                             "Output: " + dir.File("photo.gif"),
+                                             ""};
   EXPECT_EQ(host.Lines, expected);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.bmp", "photo.gif"}));
 }
@@ -88,8 +91,8 @@ TEST_F(ConvertImageTest, GrayscaleGivesEightBitGrayWhateverTheColorCount) {
   host.Choose(Png);
   ConvertImage(input, host);
 
-  EXPECT_EQ(host.Lines, (std::vector<std::string>{"Input: " + input,
-                                                  "Output: " + dir.File("photo.png"), ""}));
+  EXPECT_EQ(host.Lines,
+            (std::vector<std::string>{"Input: " + input, "Output: " + dir.File("photo.png"), ""}));
   const test::TPngImage png = test::DecodePngFile(dir.File("photo.png"));
   EXPECT_EQ(png.BitDepth, 8);
   ASSERT_EQ(png.Palette.size(), 256u);
@@ -223,14 +226,12 @@ TEST_P(ReducedInputTest, WritesTheEnginesResult) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, ReducedInputTest,
-                         testing::Values(TReducedCase{Colors256, 256, Png, 8},
-                                         TReducedCase{Colors64, 64, Png, 8},
-                                         TReducedCase{Colors16, 16, Png, 4},
-                                         TReducedCase{Colors4, 4, Png, 4},
-                                         TReducedCase{Colors256, 256, Gif, 8},
-                                         TReducedCase{Colors16, 16, Gif, 8},
-                                         TReducedCase{Colors4, 4, Gif, 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ReducedInputTest,
+    testing::Values(TReducedCase{Colors256, 256, Png, 8}, TReducedCase{Colors64, 64, Png, 8},
+                    TReducedCase{Colors16, 16, Png, 4}, TReducedCase{Colors4, 4, Png, 4},
+                    TReducedCase{Colors256, 256, Gif, 8}, TReducedCase{Colors16, 16, Gif, 8},
+                    TReducedCase{Colors4, 4, Gif, 8}));
 
 }  // namespace
 }  // namespace korvane

@@ -47,7 +47,9 @@ void WriteGradientBmp(const std::string& fileName) {
   WriteBmp24(fileName, 24, 16, [](int x, int y) {
     // A little fixed noise on the gradients leaves errors for a dither to spread.
     const int noise = (x * 37 + y * 61) % 17 - 8;
-    const auto channel = [noise](int v) { return static_cast<uint8_t>(std::clamp(v + noise, 0, 255)); };
+    const auto channel = [noise](int v) {
+      return static_cast<uint8_t>(std::clamp(v + noise, 0, 255));
+    };
     return TRgb{channel(x * 10), channel(y * 15), channel(255 - x * 5 - y * 7)};
   });
 }

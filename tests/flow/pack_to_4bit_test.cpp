@@ -46,15 +46,16 @@ TEST_P(PackRowTest, PutsTheLeftPixelInTheHighNibble) {
 
 // Odd widths end with the last pixel alone in a high nibble, low nibble 0.
 INSTANTIATE_TEST_SUITE_P(Widths, PackRowTest,
-                         testing::Values(TPackCase{{0x3}, {0x30}},
-                                         TPackCase{{0x1, 0x2}, {0x12}},
+                         testing::Values(TPackCase{{0x3}, {0x30}}, TPackCase{{0x1, 0x2}, {0x12}},
                                          TPackCase{{0xF, 0xE, 0xD}, {0xFE, 0xD0}},
                                          TPackCase{{0, 15, 15, 0}, {0x0F, 0xF0}},
-                                         TPackCase{{1, 2, 3, 4, 5, 6, 7, 8, 9}, {0x12, 0x34, 0x56, 0x78, 0x90}}));
+                                         TPackCase{{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                   {0x12, 0x34, 0x56, 0x78, 0x90}}));
 
 TEST(PackTo4BitTest, KeepsTheFirstSixteenTableEntries) {
   TBitmap bitmap = EightBit({{0, 1}});
-  const std::vector<TRGBQuad> first16(bitmap.ColorTable().begin(), bitmap.ColorTable().begin() + 16);
+  const std::vector<TRGBQuad> first16(bitmap.ColorTable().begin(),
+                                      bitmap.ColorTable().begin() + 16);
   PackTo4Bit(bitmap);
   EXPECT_EQ(bitmap.ColorTable(), first16);
 }

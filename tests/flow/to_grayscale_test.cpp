@@ -20,10 +20,10 @@ struct TGrayCase {
 const TGrayCase kGrayCases[] = {
     {"black", 0, 0, 0, 0},
     {"white", 255, 255, 255, 254},
-    {"pure blue", 255, 0, 0, 29},     // 255·7471 >> 16
-    {"pure green", 0, 255, 0, 149},   // 255·38469 >> 16
-    {"pure red", 0, 0, 255, 76},      // 255·19595 >> 16
-    {"mid gray", 128, 128, 128, 127}, // 128·65535 >> 16
+    {"pure blue", 255, 0, 0, 29},      // 255·7471 >> 16
+    {"pure green", 0, 255, 0, 149},    // 255·38469 >> 16
+    {"pure red", 0, 0, 255, 76},       // 255·19595 >> 16
+    {"mid gray", 128, 128, 128, 127},  // 128·65535 >> 16
     {"one step", 1, 1, 1, 0},
 };
 
@@ -61,7 +61,8 @@ TEST_P(GrayIndexTest, OfPaletteEntry) {
 INSTANTIATE_TEST_SUITE_P(Colors, GrayIndexTest, testing::ValuesIn(kGrayCases),
                          [](const auto& info) {
                            std::string name = info.param.Name;
-                           for (char& ch : name) if (ch == ' ') ch = '_';
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
                            return name;
                          });
 

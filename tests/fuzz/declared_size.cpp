@@ -52,8 +52,8 @@ uint64_t JpegDeclaredPixels(std::span<const uint8_t> data) {
     const uint8_t marker = data[i + 1];
     // C4 (Huffman tables), C8 (reserved) and CC (arithmetic conditioning)
     // share the range of the start-of-frame markers but carry no size.
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) pixels = std::max(pixels, uint64_t{Be16(data, i + 5)} * Be16(data, i + 7));
   }
   return pixels;

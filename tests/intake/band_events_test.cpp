@@ -58,7 +58,8 @@ std::vector<uint8_t> BitFieldBmp() {
   spec.Compression = 3;
   for (uint32_t mask : {0x0F00u, 0x00F0u, 0x000Fu}) AppendLe32(spec.Extra, mask);
   for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) spec.Pixels.insert(spec.Pixels.end(), {Shade(x, y), Shade(y, x)});
+    for (int x = 0; x < kWidth; ++x)
+      spec.Pixels.insert(spec.Pixels.end(), {Shade(x, y), Shade(y, x)});
   }
   return MakeBmp(spec);
 }

@@ -55,8 +55,9 @@ TEST(BmpRunLength, EncodedAndLiteralRunsWithEscapes) {
   // Bottom row: a run of 2 x index 3, a literal run of 3 (padded to even),
   // end of line. Top row: a delta of 2 right, a run of 1 x index 5, end of
   // bitmap; the skipped pixels stay black.
-  const TBitmap image = ReadBmp(MakeBmp(Rle8(5, 2, {2, 3, 0, 3, 7, 8, 9, 0, 0, 0,  //
-                                                    0, 2, 2, 0, 1, 5, 0, 1})),
+  const TBitmap image = ReadBmp(MakeBmp(Rle8(5, 2,
+                                             {2, 3, 0, 3, 7, 8, 9, 0, 0, 0,  //
+                                              0, 2, 2, 0, 1, 5, 0, 1})),
                                 kName);
   ASSERT_EQ(image.PixelFormat(), TPixelFormat::pf32bit);
   EXPECT_EQ(RowValues(image, 1), (std::vector<int>{3, 3, 7, 8, 9}));
@@ -101,8 +102,8 @@ TEST(BmpRunLength, DamagedCodesFailWithoutWritingOutsideTheImage) {
 }
 
 TEST(BmpReader, ThirtyTwoBitsWithoutBitFieldsKeepTheFourthByte) {
-  const TBitmap image = ReadBmp(MakeBmp({2, 1, 1, 32, 0, 0, {}, {1, 2, 3, 0x12, 4, 5, 6, 0x34}}),
-                                kName);
+  const TBitmap image =
+      ReadBmp(MakeBmp({2, 1, 1, 32, 0, 0, {}, {1, 2, 3, 0x12, 4, 5, 6, 0x34}}), kName);
   ASSERT_EQ(image.PixelFormat(), TPixelFormat::pf32bit);
   const uint8_t* p = image.ScanLine(0);
   EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{1, 2, 3, 0x12, 4, 5, 6, 0x34}));
@@ -192,10 +193,8 @@ struct TLimitCase {
 // not the missing data, must be what refuses them, before any allocation.
 TEST(BmpLimits, OversizedDeclarationsAreRefusedNamingTheLimit) {
   const TLimitCase cases[] = {
-      {100000, 100000, "65535 pixels a side"},
-      {1, 100000, "65535 pixels a side"},
-      {1, -100000, "65535 pixels a side"},
-      {1, INT32_MIN, "65535 pixels a side"},
+      {100000, 100000, "65535 pixels a side"}, {1, 100000, "65535 pixels a side"},
+      {1, -100000, "65535 pixels a side"},     {1, INT32_MIN, "65535 pixels a side"},
       {20000, 20000, "268435456 pixels"},
   };
   for (const TLimitCase& c : cases) {

@@ -22,7 +22,8 @@ std::vector<uint8_t> MakeJpeg(const TJpegSpec& spec) {
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   if (spec.FullResolution) {
-    for (int i = 0; i < 3; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+    for (int i = 0; i < 3; ++i)
+      info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
   }
   if (spec.Progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);

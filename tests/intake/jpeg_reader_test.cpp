@@ -77,8 +77,9 @@ TEST_P(JpegSamples, MatchTheReferenceRendering) {
   EXPECT_LE(sum / (3.0 * a.Width() * a.Height()), c.MeanTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, JpegSamples, testing::ValuesIn(kCases),
-                         [](const auto& info) { return TestNameOf(std::string(info.param.File) + ".jpg"); });
+INSTANTIATE_TEST_SUITE_P(Files, JpegSamples, testing::ValuesIn(kCases), [](const auto& info) {
+  return TestNameOf(std::string(info.param.File) + ".jpg");
+});
 
 TEST(JpegGray, QuantizedTo236EvenlySpacedLevels) {
   const TBitmap image = ReadJpeg(ReadTestFile("jpeg/jpg-gray.jpg"), "jpg-gray.jpg");
@@ -166,7 +167,8 @@ TEST(JpegLimits, OversizedFramesAreRefusedBeforeDecoding) {
   for (const auto& [bytes, width, height, limit] :
        {std::tuple{small, 20000, 20000, pixelLimit}, std::tuple{gray, 65000, 16600, byteLimit}}) {
     try {
-      ReadJpeg(WithFrameSize(bytes, static_cast<uint16_t>(width), static_cast<uint16_t>(height)), "big.jpg");
+      ReadJpeg(WithFrameSize(bytes, static_cast<uint16_t>(width), static_cast<uint16_t>(height)),
+               "big.jpg");
       ADD_FAILURE() << width << " x " << height << " decoded";
     } catch (const TLimitError& e) {
       const std::string message = e.what();

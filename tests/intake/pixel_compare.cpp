@@ -21,7 +21,8 @@ int MaxChannelDifference(const TBitmap& a, const TBitmap& b, const TBitmap* mask
     for (int col = 0; col < x.Width(); ++col) {
       if (mask != nullptr && mask->ScanLine(row)[4 * col + 3] != 255) continue;
       for (int c = 0; c < 3; ++c) {
-        worst = std::max(worst, std::abs(x.ScanLine(row)[4 * col + c] - y.ScanLine(row)[4 * col + c]));
+        worst =
+            std::max(worst, std::abs(x.ScanLine(row)[4 * col + c] - y.ScanLine(row)[4 * col + c]));
       }
     }
   }

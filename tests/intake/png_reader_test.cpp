@@ -32,8 +32,8 @@ uint8_t Corrected(int v, double gamma) {
 
 // A 2 x 1 palette image of indices 0 and 1.
 std::vector<uint8_t> TwoEntryPalette(const std::vector<uint8_t>& trns) {
-  std::vector<std::vector<uint8_t>> chunks = {
-      IhdrChunk(2, 1, 8, 3), PngChunk("PLTE", {200, 100, 50, 10, 20, 30})};
+  std::vector<std::vector<uint8_t>> chunks = {IhdrChunk(2, 1, 8, 3),
+                                              PngChunk("PLTE", {200, 100, 50, 10, 20, 30})};
   if (!trns.empty()) chunks.push_back(PngChunk("tRNS", trns));
   chunks.push_back(IdatChunk({0, 0, 1}));
   chunks.push_back(Iend());
@@ -89,12 +89,14 @@ TEST(PngGamma, AlphaIsNotCorrectedAndCompositingUsesCorrectedColors) {
   const TBitmap image = ReadPng(bytes, kName);
   const uint8_t* p = image.ScanLine(0);
   auto mix = [](int c) { return static_cast<uint8_t>((128 * Corrected(c, 1.0) + 127) / 255); };
-  EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{mix(200), mix(150), mix(100), 128}));
+  EXPECT_EQ(std::vector<uint8_t>(p, p + 4),
+            (std::vector<uint8_t>{mix(200), mix(150), mix(100), 128}));
 }
 
 TEST(PngSixteenBit, SamplesKeepTheirHighByteWithoutRounding) {
-  const std::vector<uint8_t> bytes = PngFile(
-      {IhdrChunk(1, 1, 16, 6), IdatChunk({0, 0x12, 0xFF, 0x34, 0x80, 0x56, 0x00, 0xFF, 0xFF}), Iend()});
+  const std::vector<uint8_t> bytes =
+      PngFile({IhdrChunk(1, 1, 16, 6),
+               IdatChunk({0, 0x12, 0xFF, 0x34, 0x80, 0x56, 0x00, 0xFF, 0xFF}), Iend()});
   const TBitmap image = ReadPng(bytes, kName);
   const uint8_t* p = image.ScanLine(0);
   EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{0x56, 0x34, 0x12, 0xFF}));
@@ -119,7 +121,8 @@ std::vector<uint8_t> ChunkHeader(uint32_t length, std::string_view type) {
 }
 
 TEST(PngDamage, DamagedFilesFailNamingTheFile) {
-  const std::vector<uint8_t> good = PngFile({IhdrChunk(4, 4, 8, 0), IdatChunk(std::vector<uint8_t>(20, 0)), Iend()});
+  const std::vector<uint8_t> good =
+      PngFile({IhdrChunk(4, 4, 8, 0), IdatChunk(std::vector<uint8_t>(20, 0)), Iend()});
   std::vector<uint8_t> badGamma = Gama(45455);
   badGamma.back() ^= 1;
   const TBadFile cases[] = {
@@ -128,11 +131,17 @@ TEST(PngDamage, DamagedFilesFailNamingTheFile) {
       {"IEND missing", Cut(good, 12), "ends early"},
       {"IDAT cut", Cut(good, 20), "PNG error"},
       {"header only", PngFile({IhdrChunk(4, 4, 8, 0)}), "ends early"},
-      {"rows missing", PngFile({IhdrChunk(4, 4, 8, 0), IdatChunk({0, 1, 2, 3, 4}), Iend()}), "PNG error"},
-      {"ancillary CRC error", PngFile({IhdrChunk(4, 4, 8, 0), badGamma, IdatChunk(std::vector<uint8_t>(20, 0)), Iend()}), "CRC"},
-      {"huge IDAT claim", PngFile({IhdrChunk(4, 4, 8, 0), ChunkHeader(0x7FFFFFF0, "IDAT")}), "PNG error"},
-      {"huge text claim", PngFile({IhdrChunk(4, 4, 8, 0), ChunkHeader(0x7FFFFFF0, "tEXt")}), "ends early"},
-      {"huge PLTE claim", PngFile({IhdrChunk(4, 4, 8, 3), ChunkHeader(0x7FFFFFF0, "PLTE")}), "PNG error"},
+      {"rows missing", PngFile({IhdrChunk(4, 4, 8, 0), IdatChunk({0, 1, 2, 3, 4}), Iend()}),
+       "PNG error"},
+      {"ancillary CRC error",
+       PngFile({IhdrChunk(4, 4, 8, 0), badGamma, IdatChunk(std::vector<uint8_t>(20, 0)), Iend()}),
+       "CRC"},
+      {"huge IDAT claim", PngFile({IhdrChunk(4, 4, 8, 0), ChunkHeader(0x7FFFFFF0, "IDAT")}),
+       "PNG error"},
+      {"huge text claim", PngFile({IhdrChunk(4, 4, 8, 0), ChunkHeader(0x7FFFFFF0, "tEXt")}),
+       "ends early"},
+      {"huge PLTE claim", PngFile({IhdrChunk(4, 4, 8, 3), ChunkHeader(0x7FFFFFF0, "PLTE")}),
+       "PNG error"},
       // Within the limits, but no deflate stream this short holds its rows.
       {"large image, tiny file", PngFile({IhdrChunk(16000, 16000, 8, 6), IdatChunk({0}), Iend()}),
        "too short for a 16000 x 16000 image"},

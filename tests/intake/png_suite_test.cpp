@@ -60,7 +60,7 @@ class TTableRules {
   TExpectation Expect() const {
     TExpectation e;
     const int depth = raw_.BitDepth;
-    const TPixelFormat indexed = depth == 1 ? TPixelFormat::pf1bit
+    const TPixelFormat indexed = depth == 1   ? TPixelFormat::pf1bit
                                  : depth == 8 ? TPixelFormat::pf8bit
                                               : TPixelFormat::pf4bit;
     switch (raw_.ColorType) {
@@ -70,7 +70,8 @@ class TTableRules {
           break;
         }
         e.Format = indexed;
-        for (const auto& c : raw_.Palette) e.Table.push_back({gamma_[c.Blue], gamma_[c.Green], gamma_[c.Red], 0});
+        for (const auto& c : raw_.Palette)
+          e.Table.push_back({gamma_[c.Blue], gamma_[c.Green], gamma_[c.Red], 0});
         for (std::size_t i = 0; raw_.HasTrns && i < raw_.Trns.size(); ++i) {
           if (raw_.Trns[i] == 0) {
             e.Transparent = true;
@@ -95,7 +96,8 @@ class TTableRules {
         e.Format = TPixelFormat::pf24bit;
         e.Transparent = raw_.HasTrns;
         if (raw_.HasTrns) {
-          e.Mark = {Color(raw_.TrnsSample(2)), Color(raw_.TrnsSample(1)), Color(raw_.TrnsSample(0)), 0};
+          e.Mark = {Color(raw_.TrnsSample(2)), Color(raw_.TrnsSample(1)), Color(raw_.TrnsSample(0)),
+                    0};
         }
         break;
       default: e.Format = TPixelFormat::pf32bit; break;
@@ -140,7 +142,8 @@ void ExpectPixels(const TBitmap& image, const TPngImage& raw, const TTableRules&
       if (IsIndexed(image.PixelFormat())) {
         const unsigned expected = raw.Sample(x, y, 0);
         if (IndexAt(image, px, py) != expected) {
-          ADD_FAILURE() << "index at " << x << "," << y << ": " << IndexAt(image, px, py) << " != " << expected;
+          ADD_FAILURE() << "index at " << x << "," << y << ": " << IndexAt(image, px, py)
+                        << " != " << expected;
           ++mismatches;
         }
         continue;

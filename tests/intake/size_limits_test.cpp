@@ -41,7 +41,8 @@ TEST(IndexedLimits, LargeOneBitPngDecodesWhole) {
   rows.reserve((rowBytes + 1) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     rows.push_back(0);
-    for (std::size_t i = 0; i < rowBytes; ++i) rows.push_back(i == std::size_t(y / 8) ? 0x80 >> (y % 8) : 0);
+    for (std::size_t i = 0; i < rowBytes; ++i)
+      rows.push_back(i == std::size_t(y / 8) ? 0x80 >> (y % 8) : 0);
   }
   const std::vector<uint8_t> file =
       PngFile({IhdrChunk(kWidth, kHeight, 1, 0), IdatChunk(rows), PngChunk("IEND", {})});
@@ -108,18 +109,22 @@ TEST(FullColorLimits, PixelsBoundThem) {
 // with full-resolution color needs 3 x 2048 x 2048 blocks of 128 bytes
 // (1.6 GB) of coefficients: refused before libjpeg allocates them.
 TEST(JpegCoefficientLimits, ProgressiveFileNeedingTooManyCoefficientsIsRefused) {
-  const std::string message = LimitMessage(
-      [] { ReadJpeg(WithFrameSize(MakeJpeg({.Progressive = true, .FullResolution = true}), 16384, 16384), kName); });
+  const std::string message = LimitMessage([] {
+    ReadJpeg(WithFrameSize(MakeJpeg({.Progressive = true, .FullResolution = true}), 16384, 16384),
+             kName);
+  });
   EXPECT_TRUE(message.starts_with(kName + ": this progressive JPEG of 16384 x 16384 needs "
-                                  "1610612736 bytes of coefficient buffers"))
+                                          "1610612736 bytes of coefficient buffers"))
       << message;
   EXPECT_NE(message.find(kByteLimit), std::string::npos) << message;
 }
 
 // Both files decode at an ordinary size, and alike.
 TEST(JpegCoefficientLimits, OrdinaryProgressiveFileDecodes) {
-  const TBitmap progressive = ReadJpeg(MakeJpeg({.Progressive = true, .FullResolution = true}), kName);
-  const TBitmap baseline = ReadJpeg(MakeJpeg({.Progressive = false, .FullResolution = true}), kName);
+  const TBitmap progressive =
+      ReadJpeg(MakeJpeg({.Progressive = true, .FullResolution = true}), kName);
+  const TBitmap baseline =
+      ReadJpeg(MakeJpeg({.Progressive = false, .FullResolution = true}), kName);
   EXPECT_EQ(progressive.Width(), 16);
   EXPECT_LE(MaxChannelDifference(AsThirtyTwoBit(progressive), AsThirtyTwoBit(baseline)), 2);
 }

@@ -66,8 +66,7 @@ TEST_P(GifLayout, HeaderDescriptorsTableAndPixels) {
   ASSERT_EQ(desc.Table.size(), std::size_t{1} << c.TableBits);
   for (std::size_t i = 0; i < desc.Table.size(); ++i) {
     const TRGBQuad expected = i < table.size() ? table[i] : TRGBQuad{};
-    EXPECT_EQ(desc.Table[i], ColorOf(expected))
-        << "entry " << i;
+    EXPECT_EQ(desc.Table[i], ColorOf(expected)) << "entry " << i;
   }
 
   const TQtImage decoded = DecodeWithQt(bytes, "GIF");

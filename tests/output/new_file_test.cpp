@@ -62,8 +62,9 @@ TEST_P(NewFile, DirectoryOfTheNameIsACreationError) {
 
 TEST_P(NewFile, MissingDirectoryIsACreationError) {
   const std::string error = ErrorOf(dir_.File("gone/photo.gif"), GetParam());
-  EXPECT_NE(error.find(dir_.File("gone/photo.gif: cannot create the file: No such file or directory")),
-            std::string::npos)
+  EXPECT_NE(
+      error.find(dir_.File("gone/photo.gif: cannot create the file: No such file or directory")),
+      std::string::npos)
       << error;
   EXPECT_TRUE(dir_.Entries().empty());
 }
@@ -93,12 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, NewFile,
                                          TCreateMethod::OpenExclusive),
                          [](const testing::TestParamInfo<TCreateMethod>& info) {
                            switch (info.param) {
-                             case TCreateMethod::Automatic:
-                               return "Automatic";
-                             case TCreateMethod::LinkTemporary:
-                               return "LinkTemporary";
-                             case TCreateMethod::OpenExclusive:
-                               return "OpenExclusive";
+                             case TCreateMethod::Automatic: return "Automatic";
+                             case TCreateMethod::LinkTemporary: return "LinkTemporary";
+                             case TCreateMethod::OpenExclusive: return "OpenExclusive";
                            }
                            return "Unknown";
                          });
@@ -119,7 +117,8 @@ TEST_P(FreeNameRace, NameTakenMeanwhileMovesToTheNextCounter) {
     if (tried.size() == 1) WriteFileBytes(name, "racer");
   };
   EXPECT_EQ(WriteUnderFreeName(names, kData, racer, GetParam()), dir_.File("photo[2].gif"));
-  EXPECT_EQ(tried, (std::vector<std::string>{dir_.File("photo[1].gif"), dir_.File("photo[2].gif")}));
+  EXPECT_EQ(tried,
+            (std::vector<std::string>{dir_.File("photo[1].gif"), dir_.File("photo[2].gif")}));
   EXPECT_EQ(ReadFileText(dir_.File("photo.gif")), "first");
   EXPECT_EQ(ReadFileText(dir_.File("photo[1].gif")), "racer");
   EXPECT_EQ(ReadFileBytes(dir_.File("photo[2].gif")), kData);

@@ -54,16 +54,14 @@ TEST_F(SaveOutput, PngBesideTheInput) {
 TEST_F(SaveOutput, TakenNamesGetTheNextCounter) {
   WriteFileBytes(dir_.File("photo.gif"), "zero");
   WriteFileBytes(dir_.File("photo[1].gif"), "one");
-  EXPECT_EQ(Save(dir_.File("photo.jpg"), {Gif}),
-            Lines{"Output: " + dir_.File("photo[2].gif")});
+  EXPECT_EQ(Save(dir_.File("photo.jpg"), {Gif}), Lines{"Output: " + dir_.File("photo[2].gif")});
   EXPECT_EQ(ReadFileText(dir_.File("photo.gif")), "zero");
   EXPECT_EQ(ReadFileText(dir_.File("photo[1].gif")), "one");
 }
 
 TEST_F(SaveOutput, PngInputIsNotReplaced) {
   WriteFileBytes(dir_.File("photo.png"), "input");
-  EXPECT_EQ(Save(dir_.File("photo.png"), {Png}),
-            Lines{"Output: " + dir_.File("photo[1].png")});
+  EXPECT_EQ(Save(dir_.File("photo.png"), {Png}), Lines{"Output: " + dir_.File("photo[1].png")});
   EXPECT_EQ(ReadFileText(dir_.File("photo.png")), "input");
 }
 
@@ -115,7 +113,7 @@ TEST_F(SaveOutput, UnwritableLocationFailsUnlogged) {
       {dir_.File("plain/photo.jpg"), dir_.File("plain/photo.png: cannot create the file")}};
   for (const auto& [input, message] : cases) {
     TRecordingHost host;
-  host.Checked = {Png};
+    host.Checked = {Png};
     try {
       SaveOutputImage(input, SmallImage(), host);
       ADD_FAILURE() << "no error for " << input;

@@ -9,7 +9,8 @@ namespace korvane::test {
 
 void MakeFolder(const std::string& name) {
   if (!CreateDirectoryW(SystemPath(name).c_str(), nullptr)) {
-    throw std::runtime_error("cannot create folder " + name + ": " + SystemErrorText(GetLastError()));
+    throw std::runtime_error("cannot create folder " + name + ": " +
+                             SystemErrorText(GetLastError()));
   }
 }
 

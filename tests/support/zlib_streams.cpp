@@ -8,7 +8,8 @@
 namespace korvane::test {
 
 uint32_t ChunkCrc(std::string_view type, const std::vector<uint8_t>& data) {
-  uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(type.size()));
+  uLong crc =
+      crc32(0L, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(type.size()));
   // crc32 takes a null buffer as a request for the initial value, so an
   // empty chunk adds nothing.
   if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));

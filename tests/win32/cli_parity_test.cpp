@@ -33,7 +33,8 @@ TEST(Win32CliParity, MenuSettingsGiveTheSameBytesAsTheCommandLineOptions) {
   const TParityCase cases[] = {
       {{}, "", "rgb24.gif"},
       {{"Colors16Menu", "FloydSteinbergMenu", "KMeansMenu", "PngMenu"},
-       "--colors 16 --dither floyd-steinberg --no-kmeans --format png", "rgb24.png"},
+       "--colors 16 --dither floyd-steinberg --no-kmeans --format png",
+       "rgb24.png"},
       {{"Colors64Menu", "WithoutDitherMenu"}, "--colors 64 --dither none", "rgb24.gif"},
       {{"Color4Menu", "PngMenu"}, "--colors 4 --format png", "rgb24.png"},
       {{"GrayscaleMenu"}, "--grayscale", "rgb24.gif"},

@@ -25,9 +25,7 @@ const char kColorJpeg[] = "jpeg/jpg-size-33x33.jpg";
 const char kUnicodeName[] = "caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.png";
 
 // Freed handles are no longer valid global memory.
-bool Released(HDROP drop) {
-  return GlobalSize(drop) == 0;
-}
+bool Released(HDROP drop) { return GlobalSize(drop) == 0; }
 
 void SendDrop(TMainForm& form, HDROP drop) {
   SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
@@ -37,7 +35,8 @@ void SendDrop(TMainForm& form, HDROP drop) {
 
 TEST(Win32Drop, FilesAreConvertedInTheShellsOrderBesideThemselves) {
   TTempDir dir;
-  const std::vector<std::string> inputs = {CopyInto(dir, kRgbBmp), CopyInto(dir, kRgbPng, kUnicodeName),
+  const std::vector<std::string> inputs = {CopyInto(dir, kRgbBmp),
+                                           CopyInto(dir, kRgbPng, kUnicodeName),
                                            CopyInto(dir, kPaletteBmp), CopyInto(dir, kColorJpeg)};
   TMainForm form(false);
   std::vector<std::string> errors;
@@ -50,9 +49,9 @@ TEST(Win32Drop, FilesAreConvertedInTheShellsOrderBesideThemselves) {
   EXPECT_EQ(errors, std::vector<std::string>());
   const auto blocks = LogBlocks(form);
   ASSERT_EQ(blocks.size(), inputs.size());
-  const std::string outputs[] = {dir.File("rgb24.gif"),
-                                 dir.File("caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.gif"),
-                                 dir.File("pal8.gif"), dir.File("jpg-size-33x33.gif")};
+  const std::string outputs[] = {
+      dir.File("rgb24.gif"), dir.File("caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x8E\xA8.gif"),
+      dir.File("pal8.gif"), dir.File("jpg-size-33x33.gif")};
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     EXPECT_EQ(blocks[i].front(), "Input: " + inputs[i]);
     EXPECT_EQ(blocks[i].back(), "Output: " + outputs[i]);

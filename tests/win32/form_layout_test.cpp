@@ -90,7 +90,9 @@ TEST(Win32Form, LogFontIsTheJapaneseGothicAtTwelvePixels) {
   ASSERT_EQ(GetObjectW(font, sizeof log, &log), int(sizeof log));
   EXPECT_EQ(log.lfHeight, -12);
   EXPECT_EQ(log.lfCharSet, SHIFTJIS_CHARSET);
-  EXPECT_EQ(Utf8FromWide(log.lfFaceName), "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+  EXPECT_EQ(
+      Utf8FromWide(log.lfFaceName),
+      "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
 }
 
 struct TScaleCase {

@@ -121,14 +121,24 @@ TEST(Win32Menu, ChoicesFollowTheGroupRule) {
       // A radio item clears the others of its own menu and group only.
       {{"Colors16Menu"}, "Colors16Menu", "SierraMenu", "GifMenu", true, false},
       {{"PngMenu"}, "Colors256Menu", "SierraMenu", "PngMenu", true, false},
-      {{"FloydSteinbergMenu", "Color4Menu"}, "Color4Menu", "FloydSteinbergMenu", "GifMenu", true, false},
+      {{"FloydSteinbergMenu", "Color4Menu"},
+       "Color4Menu",
+       "FloydSteinbergMenu",
+       "GifMenu",
+       true,
+       false},
       // Choosing the checked radio item leaves its group with none checked.
       {{"Colors256Menu"}, "", "SierraMenu", "GifMenu", true, false},
       {{"GifMenu"}, "Colors256Menu", "SierraMenu", "", true, false},
       {{"Colors256Menu", "Colors64Menu"}, "Colors64Menu", "SierraMenu", "GifMenu", true, false},
       // Check items toggle on each choice.
       {{"KMeansMenu"}, "Colors256Menu", "SierraMenu", "GifMenu", false, false},
-      {{"KMeansMenu", "KMeansMenu", "GrayscaleMenu"}, "Colors256Menu", "SierraMenu", "GifMenu", true, true},
+      {{"KMeansMenu", "KMeansMenu", "GrayscaleMenu"},
+       "Colors256Menu",
+       "SierraMenu",
+       "GifMenu",
+       true,
+       true},
   };
   for (const TChoiceCase& c : cases) {
     TMainForm form(false);

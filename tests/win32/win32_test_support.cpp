@@ -20,9 +20,7 @@ namespace korvane::win::test {
 namespace {
 
 // The \\?\ form lets every file call take paths beyond 260 characters.
-std::wstring LongForm(const std::string& path) {
-  return L"\\\\?\\" + WideFromUtf8(path);
-}
+std::wstring LongForm(const std::string& path) { return L"\\\\?\\" + WideFromUtf8(path); }
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -52,7 +50,8 @@ std::string CopyImageTo(const std::string& relative, const std::string& path) {
 }
 
 std::string CopyInto(const TTempDir& dir, const std::string& relative, const std::string& name) {
-  const std::string fileName = name.empty() ? relative.substr(relative.find_last_of('/') + 1) : name;
+  const std::string fileName =
+      name.empty() ? relative.substr(relative.find_last_of('/') + 1) : name;
   return CopyImageTo(relative, dir.File(fileName));
 }
 
@@ -62,7 +61,8 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   const HANDLE search = FindFirstFileW((LongForm(folder) + L"\\*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Utf8FromWide(entry.cFileName));
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      names.push_back(Utf8FromWide(entry.cFileName));
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   std::sort(names.begin(), names.end());

@@ -30,7 +30,8 @@ std::string TestImage(const std::string& relative);
 // Copies a test image to the path (folders are made as needed, however
 // long the path) and returns the path.
 std::string CopyImageTo(const std::string& relative, const std::string& path);
-std::string CopyInto(const TTempDir& dir, const std::string& relative, const std::string& name = {});
+std::string CopyInto(const TTempDir& dir, const std::string& relative,
+                     const std::string& name = {});
 // The folder's file names, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 

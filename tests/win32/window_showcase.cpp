@@ -22,8 +22,7 @@ int wmain(int argc, wchar_t* argv[]) {
   korvane::win::test::RunPendingMessages();
   PostMessageW(form.Handle(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(korvane::win::test::MakeDrop(images)), 0);
-  SetTimer(form.Handle(), 1, seconds * 1000, [](HWND window, UINT, UINT_PTR, DWORD) {
-    PostMessageW(window, WM_CLOSE, 0, 0);
-  });
+  SetTimer(form.Handle(), 1, seconds * 1000,
+           [](HWND window, UINT, UINT_PTR, DWORD) { PostMessageW(window, WM_CLOSE, 0, 0); });
   return korvane::win::RunMessageLoop(form);
 }

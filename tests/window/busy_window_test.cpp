@@ -180,9 +180,7 @@ class TBusyWindowTests : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeBusyWindowTests() {
-  return std::make_unique<TBusyWindowTests>();
-}
+std::unique_ptr<QObject> MakeBusyWindowTests() { return std::make_unique<TBusyWindowTests>(); }
 
 }  // namespace korvane::test
 

@@ -107,8 +107,7 @@ class TClipboardTests : public QObject {
     QCOMPARE(LogLines(form).back(), QString());
     // The written image keeps the clipboard's colors (six colors fit in 256).
     const QImage written(folder.filePath("screenshot.gif"));
-    QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
-             SmallPicture(QImage::Format_RGB32));
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), SmallPicture(QImage::Format_RGB32));
   }
 
   void clipboardWithTextDoesNothing() {
@@ -136,9 +135,7 @@ class TClipboardTests : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeClipboardTests() {
-  return std::make_unique<TClipboardTests>();
-}
+std::unique_ptr<QObject> MakeClipboardTests() { return std::make_unique<TClipboardTests>(); }
 
 }  // namespace korvane::test
 

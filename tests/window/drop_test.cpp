@@ -103,8 +103,8 @@ class TDropTests : public QObject {
     QVERIFY2(errors[0].contains("broken.png"), qPrintable(errors[0]));
     const QChar end = errors[0].back();
     QVERIFY2(end == u'.' || end.unicode() < u'.', qPrintable(errors[0]));
-    QCOMPARE(FilesIn(dir), (QStringList{"broken.png", "jpg-size-33x33.jpg", "rgb24.bmp",
-                                        "rgb24.gif"}));
+    QCOMPARE(FilesIn(dir),
+             (QStringList{"broken.png", "jpg-size-33x33.jpg", "rgb24.bmp", "rgb24.gif"}));
     const QList<QStringList> blocks = LogBlocks(form);
     QCOMPARE(blocks.size(), 1);
     QCOMPARE(blocks[0].front(), "Input: " + first);
@@ -119,8 +119,7 @@ class TDropTests : public QObject {
   void dragsWithoutLocalFilesAreTurnedAway_data() {
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("text");
-    QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/photo.png")}
-                                 << QString();
+    QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/photo.png")} << QString();
     QTest::newRow("plain text") << QList<QUrl>{} << "/tmp/photo.png";
   }
 
@@ -195,16 +194,16 @@ class TDropTests : public QObject {
     RunQueuedCalls();
 
     const QList<QStringList> blocks = LogBlocks(form);
-    QCOMPARE(blocks, (QList<QStringList>{
-                         {"Input: " + folder, "Skipped: it is a folder, not an image file"}}));
+    QCOMPARE(
+        blocks,
+        (QList<QStringList>{{"Input: " + folder, "Skipped: it is a folder, not an image file"}}));
   }
 
   void noColorsItemCheckedReducesToFourColors() {
     QTemporaryDir dir;
-    const QString cleared = ConvertWithChoices(dir, "cleared.bmp", {"Colors256Menu", "PngMenu"},
-                                               "cleared.png");
-    const QString four = ConvertWithChoices(dir, "four.bmp", {"Color4Menu", "PngMenu"},
-                                            "four.png");
+    const QString cleared =
+        ConvertWithChoices(dir, "cleared.bmp", {"Colors256Menu", "PngMenu"}, "cleared.png");
+    const QString four = ConvertWithChoices(dir, "four.bmp", {"Color4Menu", "PngMenu"}, "four.png");
     // Four colors written as PNG are packed to 4 bits per pixel.
     QCOMPARE(PngDepthAndType(cleared), std::make_pair(4, 3));
     QVERIFY(HasFourColorPalette(cleared));
@@ -213,10 +212,8 @@ class TDropTests : public QObject {
 
   void noDitherItemCheckedMapsWithoutDither() {
     QTemporaryDir dir;
-    const QString cleared = ConvertWithChoices(dir, "cleared.bmp", {"SierraMenu"},
-                                               "cleared.gif");
-    const QString plain = ConvertWithChoices(dir, "plain.bmp", {"WithoutDitherMenu"},
-                                             "plain.gif");
+    const QString cleared = ConvertWithChoices(dir, "cleared.bmp", {"SierraMenu"}, "cleared.gif");
+    const QString plain = ConvertWithChoices(dir, "plain.bmp", {"WithoutDitherMenu"}, "plain.gif");
     const QString sierra = ConvertWithChoices(dir, "sierra.bmp", {}, "sierra.gif");
     QCOMPARE(Contents(cleared), Contents(plain));
     QVERIFY(Contents(cleared) != Contents(sierra));
@@ -240,9 +237,7 @@ class TDropTests : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeDropTests() {
-  return std::make_unique<TDropTests>();
-}
+std::unique_ptr<QObject> MakeDropTests() { return std::make_unique<TDropTests>(); }
 
 }  // namespace korvane::test
 

@@ -23,12 +23,13 @@ using TThrower = void (*)();
 // A conversion that fails as the row says for the file named "bad.png" and
 // converts nothing else, so that the window's reporting is all that is seen.
 TConvertFunction FailingFor(const QString& badPath, TThrower thrower) {
-  return [badPath = badPath.toStdString(), thrower](const std::string& name, TConversionHost& host) {
-    if (name == badPath) thrower();
-    host.Log("Input: " + name);
-    host.Log("");
-    return TConversionResult{};
-  };
+  return
+      [badPath = badPath.toStdString(), thrower](const std::string& name, TConversionHost& host) {
+        if (name == badPath) thrower();
+        host.Log("Input: " + name);
+        host.Log("");
+        return TConversionResult{};
+      };
 }
 
 }  // namespace
@@ -48,8 +49,7 @@ class TErrorMessageTests : public QObject {
     QTest::newRow("decoder error naming only the file part")
         << reinterpret_cast<void*>(+[] { throw TDecodeError("bad.png: not a PNG file"); })
         << "not a PNG file.";
-    QTest::newRow("no message")
-        << reinterpret_cast<void*>(+[] { throw 7; }) << "unknown error.";
+    QTest::newRow("no message") << reinterpret_cast<void*>(+[] { throw 7; }) << "unknown error.";
   }
 
   void boxNamesTheFailedFileWithItsFullPath() {
@@ -113,9 +113,7 @@ class TErrorMessageTests : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeErrorMessageTests() {
-  return std::make_unique<TErrorMessageTests>();
-}
+std::unique_ptr<QObject> MakeErrorMessageTests() { return std::make_unique<TErrorMessageTests>(); }
 
 }  // namespace korvane::test
 

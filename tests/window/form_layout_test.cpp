@@ -77,8 +77,8 @@ class TFormLayoutTests : public QObject {
     TMainForm form;
     const QFont font = form.findChild<QPlainTextEdit*>("Memo")->font();
     QCOMPARE(font.pixelSize(), kMemoFontPixelSize);
-    const QString expected = PickMemoFontFamily(
-        QFontDatabase::families(), QFontDatabase::families(QFontDatabase::Japanese));
+    const QString expected = PickMemoFontFamily(QFontDatabase::families(),
+                                                QFontDatabase::families(QFontDatabase::Japanese));
     if (!expected.isEmpty()) QCOMPARE(font.family(), expected);
   }
 
@@ -87,16 +87,14 @@ class TFormLayoutTests : public QObject {
     QTest::addColumn<QStringList>("japanese");
     QTest::addColumn<QString>("expected");
     const QString designed = QStringLiteral("ＭＳ Ｐゴシック");
-    QTest::newRow("designed face")
-        << QStringList{"DejaVu Sans", "IPAPGothic", designed} << QStringList{"IPAPGothic"}
-        << designed;
+    QTest::newRow("designed face") << QStringList{"DejaVu Sans", "IPAPGothic", designed}
+                                   << QStringList{"IPAPGothic"} << designed;
     QTest::newRow("designed face under its latin name")
         << QStringList{"IPAPGothic", "MS PGothic"} << QStringList{} << "MS PGothic";
     QTest::newRow("same metrics") << QStringList{"DejaVu Sans", "ipapgothic"}
                                   << QStringList{"ipapgothic"} << "IPAPGothic";
-    QTest::newRow("any japanese face")
-        << QStringList{"DejaVu Sans", "Noto Sans CJK JP"} << QStringList{"Noto Sans CJK JP"}
-        << "Noto Sans CJK JP";
+    QTest::newRow("any japanese face") << QStringList{"DejaVu Sans", "Noto Sans CJK JP"}
+                                       << QStringList{"Noto Sans CJK JP"} << "Noto Sans CJK JP";
     QTest::newRow("none") << QStringList{"DejaVu Sans"} << QStringList{} << QString();
   }
 
@@ -134,9 +132,7 @@ class TFormLayoutTests : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeFormLayoutTests() {
-  return std::make_unique<TFormLayoutTests>();
-}
+std::unique_ptr<QObject> MakeFormLayoutTests() { return std::make_unique<TFormLayoutTests>(); }
 
 }  // namespace korvane::test
 

@@ -103,8 +103,8 @@ class TMenuTableTests : public QObject {
 
   void menusHoldTheirItemsInTableOrder() {
     TMainForm form;
-    for (const char* parent : {"MainMenu", "FileMenu", "SettingMenu", "ColorsMenu",
-                               "DitherMenu", "FormatMenu"}) {
+    for (const char* parent :
+         {"MainMenu", "FileMenu", "SettingMenu", "ColorsMenu", "DitherMenu", "FormatMenu"}) {
       QStringList expected;
       for (const TExpectedItem& row : kExpectedMenu) {
         if (QByteArray(row.parent) == parent) expected.append(row.name);
@@ -129,12 +129,11 @@ class TMenuTableTests : public QObject {
     QTest::newRow("a cleared group takes a new check")
         << "ColorsMenu" << QStringList{"Colors256Menu", "Colors16Menu", "Colors16Menu"}
         << QList<QStringList>{{}, {"Colors16Menu"}, {}};
-    QTest::newRow("dither")
-        << "DitherMenu" << QStringList{"FloydSteinbergMenu", "SierraMenu", "SierraMenu"}
-        << QList<QStringList>{{"FloydSteinbergMenu"}, {"SierraMenu"}, {}};
-    QTest::newRow("format")
-        << "FormatMenu" << QStringList{"PngMenu", "PngMenu", "GifMenu"}
-        << QList<QStringList>{{"PngMenu"}, {}, {"GifMenu"}};
+    QTest::newRow("dither") << "DitherMenu"
+                            << QStringList{"FloydSteinbergMenu", "SierraMenu", "SierraMenu"}
+                            << QList<QStringList>{{"FloydSteinbergMenu"}, {"SierraMenu"}, {}};
+    QTest::newRow("format") << "FormatMenu" << QStringList{"PngMenu", "PngMenu", "GifMenu"}
+                            << QList<QStringList>{{"PngMenu"}, {}, {"GifMenu"}};
     QTest::newRow("check items toggle")
         << "SettingMenu" << QStringList{"KMeansMenu", "GrayscaleMenu", "KMeansMenu"}
         << QList<QStringList>{{}, {"GrayscaleMenu"}, {"KMeansMenu", "GrayscaleMenu"}};
@@ -200,9 +199,7 @@ class TMenuTableTests : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeMenuTableTests() {
-  return std::make_unique<TMenuTableTests>();
-}
+std::unique_ptr<QObject> MakeMenuTableTests() { return std::make_unique<TMenuTableTests>(); }
 
 }  // namespace korvane::test
 

@@ -74,8 +74,9 @@ TEST(CliProgramWindows, ConvertsUnicodeNamesGivenAsUtf16Arguments) {
     EXPECT_TRUE(Contains(run.Out, "Input: " + path + "\r\n")) << run.Out;
     EXPECT_TRUE(Contains(run.Out, "Output: " + gif + "\r\n")) << run.Out;
     const std::vector<uint8_t> written = ReadFileBytes(gif);
-    EXPECT_EQ(std::string(written.begin(), written.begin() + std::min<std::size_t>(6, written.size())),
-              "GIF87a");
+    EXPECT_EQ(
+        std::string(written.begin(), written.begin() + std::min<std::size_t>(6, written.size())),
+        "GIF87a");
   }
 }
 
@@ -91,8 +92,7 @@ TEST(CliProgramWindows, ConvertsAPathBeyondTheClassicLimit) {
   const TRun run = RunCli(dir, {"--format=png", input});
   EXPECT_EQ(run.ExitCode, 0u) << run.Out;
   EXPECT_TRUE(Contains(run.Out, "Output: " + folder + "\\photo[1].png\r\n")) << run.Out;
-  EXPECT_EQ(TTempDir::EntriesOf(folder),
-            (std::vector<std::string>{"photo.png", "photo[1].png"}));
+  EXPECT_EQ(TTempDir::EntriesOf(folder), (std::vector<std::string>{"photo.png", "photo[1].png"}));
 }
 
 TEST(CliProgramWindows, NeverReplacesAnExistingOutput) {

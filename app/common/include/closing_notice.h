@@ -4,6 +4,7 @@
 
 namespace korvane {
 
-inline constexpr char kClosingNotice[] = "Closing when the running conversion has been written\u2026";
+inline constexpr char kClosingNotice[] =
+    "Closing when the running conversion has been written\u2026";
 
 }  // namespace korvane

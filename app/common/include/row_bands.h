@@ -22,8 +22,8 @@ class TRowBands {
   // host may be null: nobody is waiting for events (tests, fuzzers).
   TRowBands(TReductionHost* host, int64_t rowPixels)
       : host_(host),
-        rows_(static_cast<int>(std::clamp<int64_t>(kBandPixels / std::max<int64_t>(rowPixels, 1),
-                                                   1, kBandPixels))) {}
+        rows_(static_cast<int>(
+            std::clamp<int64_t>(kBandPixels / std::max<int64_t>(rowPixels, 1), 1, kBandPixels))) {}
 
   // Rows in one band.
   int Rows() const { return rows_; }
