@@ -82,12 +82,12 @@ uint32_t Adjusted(TLanes source, TLanes sum, int divisor) {
 // the row above (a) and of the row two above (b), and the errors of the two
 // pixels just mapped.
 struct TRowRun {
-  const uint8_t* source;
-  uint8_t* destination;
-  TLanes* errors;
-  const TLanes* a;
-  const TLanes* b;
-  TLanes left1{}, left2{};
+  const uint8_t* Source;
+  uint8_t* Destination;
+  TLanes* Errors;
+  const TLanes* Above1;  // the errors of the row above
+  const TLanes* Above2;  // and of the row above that
+  TLanes Left1{}, Left2{};
 };
 
 // Rows are mapped in groups of kGroup, group g being rows kGroup * g on, and
@@ -166,17 +166,18 @@ class TDiffusion {
   }
 
   void Step(TRowRun& row, int x) {
-    const uint32_t pixel = PixelAt(row.source, x);
+    const uint32_t pixel = PixelAt(row.Source, x);
     const TLanes s = Unpack(pixel);
-    const TLanes sum = TKernel::Above(row.a, row.b, x) + TKernel::Current(row.left1, row.left2);
+    const TLanes sum =
+        TKernel::Above(row.Above1, row.Above2, x) + TKernel::Current(row.Left1, row.Left2);
     // The working pixel carries no fourth byte: no answer depends on it.
     const int index = CachedNearestIndex(search_, Adjusted(s, sum, TKernel::kDivisor), palette_);
-    row.destination[x] = static_cast<uint8_t>(index);
+    row.Destination[x] = static_cast<uint8_t>(index);
     // The error is taken from the source as read: what was carried into this
     // pixel only steered its choice and is not passed on.
-    row.left2 = row.left1;
-    row.left1 = s - entries_[index];
-    row.errors[x] = row.left1;
+    row.Left2 = row.Left1;
+    row.Left1 = s - entries_[index];
+    row.Errors[x] = row.Left1;
   }
 
   bool MapGroup(int g, int parts) {
