@@ -23,6 +23,9 @@ struct TMatchCase {
   std::size_t TableSize;
   unsigned IndexLimit;
   TPixels Pixels;
+  // The indices the GIF shows as they are; each one at or above this shows
+  // entry 0. Written out per case rather than derived from the format.
+  unsigned ShownBelow;
 };
 
 void PrintTo(const TMatchCase& c, std::ostream* os) { *os << c.Name; }
@@ -54,8 +57,12 @@ TEST_P(GifMatchesGiflib, SameBytes) {
   const TMatchCase& c = GetParam();
   const TBitmap image =
       MakeIndexed(c.Width, c.Height, c.Format, Indices(c), DistinctTable(c.TableSize));
+  std::vector<unsigned> shown = Indices(c);
+  for (unsigned& index : shown) {
+    if (index >= c.ShownBelow) index = 0;
+  }
   const std::vector<uint8_t> ours = EncodeGif(image);
-  const std::vector<uint8_t> reference = EncodeGifWithGiflib(image);
+  const std::vector<uint8_t> reference = EncodeGifWithGiflib(image, shown);
   ASSERT_EQ(ours.size(), reference.size());
   for (std::size_t i = 0; i < ours.size(); ++i) {
     ASSERT_EQ(ours[i], reference[i]) << "byte " << i << " of " << ours.size();
@@ -68,33 +75,37 @@ constexpr auto k8 = TPixelFormat::pf8bit;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GifMatchesGiflib,
-    testing::Values(TMatchCase{"OnePixel", k8, 1, 1, 256, 256, TPixels::Noise},
-                    TMatchCase{"OnePixelTwoColors", k1, 1, 1, 2, 2, TPixels::Flat},
-                    TMatchCase{"TwoColorsNoise", k1, 301, 203, 2, 2, TPixels::Noise},
-                    TMatchCase{"ThreeEntriesFourBit", k4, 257, 130, 3, 3, TPixels::Noise},
-                    TMatchCase{"SixteenColorsNoise", k4, 640, 480, 16, 16, TPixels::Noise},
-                    TMatchCase{"SixteenColorsPattern", k4, 333, 97, 16, 16, TPixels::Pattern},
-                    TMatchCase{"FourBitIndexInThePadding", k4, 100, 60, 5, 16, TPixels::Noise},
-                    TMatchCase{"EightBitBeyondTheTable", k8, 200, 150, 100, 256, TPixels::Noise},
-                    TMatchCase{"EightBitFullNoise", k8, 1024, 768, 256, 256, TPixels::Noise},
-                    TMatchCase{"EightBitRuns", k8, 1000, 900, 256, 256, TPixels::Runs},
-                    TMatchCase{"EightBitPattern", k8, 777, 555, 256, 256, TPixels::Pattern},
-                    TMatchCase{"EightBitFlat", k8, 2000, 1500, 256, 256, TPixels::Flat},
-                    TMatchCase{"SixtyFourEntries", k8, 513, 257, 64, 64, TPixels::Noise},
-                    TMatchCase{"OneRow", k8, 65535, 1, 256, 256, TPixels::Noise},
-                    TMatchCase{"OneColumn", k8, 1, 60000, 256, 256, TPixels::Runs},
-                    TMatchCase{"NarrowAndTall", k4, 3, 20000, 16, 16, TPixels::Noise}),
+    // A 1- or 4-bit index inside the table padded to a power of two shows its
+    // black padding entry; beyond it, and an 8-bit index beyond the image's own
+    // entries, entry 0.
+    testing::Values(TMatchCase{"OnePixel", k8, 1, 1, 256, 256, TPixels::Noise, 256},
+                    TMatchCase{"OnePixelTwoColors", k1, 1, 1, 2, 2, TPixels::Flat, 2},
+                    TMatchCase{"TwoColorsNoise", k1, 301, 203, 2, 2, TPixels::Noise, 2},
+                    TMatchCase{"ThreeEntriesFourBit", k4, 257, 130, 3, 3, TPixels::Noise, 4},
+                    TMatchCase{"SixteenColorsNoise", k4, 640, 480, 16, 16, TPixels::Noise, 16},
+                    TMatchCase{"SixteenColorsPattern", k4, 333, 97, 16, 16, TPixels::Pattern, 16},
+                    TMatchCase{"FourBitIndexInThePadding", k4, 100, 60, 5, 16, TPixels::Noise, 8},
+                    TMatchCase{"EightBitBeyondTheTable", k8, 200, 150, 100, 256, TPixels::Noise,
+                               100},
+                    TMatchCase{"EightBitFullNoise", k8, 1024, 768, 256, 256, TPixels::Noise, 256},
+                    TMatchCase{"EightBitRuns", k8, 1000, 900, 256, 256, TPixels::Runs, 256},
+                    TMatchCase{"EightBitPattern", k8, 777, 555, 256, 256, TPixels::Pattern, 256},
+                    TMatchCase{"EightBitFlat", k8, 2000, 1500, 256, 256, TPixels::Flat, 256},
+                    TMatchCase{"SixtyFourEntries", k8, 513, 257, 64, 64, TPixels::Noise, 64},
+                    TMatchCase{"OneRow", k8, 65535, 1, 256, 256, TPixels::Noise, 256},
+                    TMatchCase{"OneColumn", k8, 1, 60000, 256, 256, TPixels::Runs, 256},
+                    TMatchCase{"NarrowAndTall", k4, 3, 20000, 16, 16, TPixels::Noise, 16}),
     [](const testing::TestParamInfo<TMatchCase>& info) { return std::string(info.param.Name); });
 
 TEST(GifMatchesGiflib, TransparencyExtension) {
   TBitmap image = MakeIndexed(64, 48, k8, NoiseIndices(64, 48, 40), DistinctTable(40));
   image.SetTransparentColor(DistinctTable(40)[7]);
-  EXPECT_EQ(EncodeGif(image), EncodeGifWithGiflib(image));
+  EXPECT_EQ(EncodeGif(image), EncodeGifWithGiflib(image, NoiseIndices(64, 48, 40)));
 }
 
 TEST(GifMatchesGiflib, EmptyImage) {
   const TBitmap image = MakeIndexed(0, 0, k8, {}, DistinctTable(4));
-  EXPECT_EQ(EncodeGif(image), EncodeGifWithGiflib(image));
+  EXPECT_EQ(EncodeGif(image), EncodeGifWithGiflib(image, {}));
 }
 
 // The stream must not depend on how the pixels are handed over.

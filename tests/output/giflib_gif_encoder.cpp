@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "color_table_search.h"
 #include "errors.h"
-#include "gif_writer.h"
 #include "image_limits.h"
 
 namespace korvane::test {
@@ -94,43 +94,23 @@ void PutTransparency(GifFileType* gif, const TGifSink& sink, int index) {
         "graphic control extension");
 }
 
-// The first index that is written as 0. The written table holds 2^b
-// entries, the image's own followed by black padding. A 1- or 4-bit index
-// below 2^b is a valid GIF index that shows that black, as the same image's
-// PNG shows it; only an index at or beyond 2^b, which the code size cannot
-// encode, becomes 0. An 8-bit index beyond the image's own entries becomes 0
-// as well, so that it never shows the padding.
-std::size_t FirstUnwrittenIndex(const TBitmap& image, int tableBits) {
-  if (BitsPerPixel(image.PixelFormat()) == 8) return image.ColorTable().size();
-  return std::size_t{1} << tableBits;
-}
-
-// One row as one index per byte; indices from limit on become 0.
-void UnpackRow(const TBitmap& image, int y, std::size_t limit, GifPixelType* out) {
-  const uint8_t* row = image.ScanLine(y);
-  const int bits = BitsPerPixel(image.PixelFormat());
-  for (int x = 0; x < image.Width(); ++x) {
-    unsigned index;
-    switch (bits) {
-      case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1u; break;
-      case 4: index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4); break;
-      default: index = row[x];
-    }
-    out[x] = static_cast<GifPixelType>(index < limit ? index : 0);
-  }
-}
-
-void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image) {
+void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image,
+              const std::vector<unsigned>& shownIndices) {
   const auto& table = image.ColorTable();
   const int tableBits = TableBits(table.size());
   TColorMap map = MakeLocalTable(table, tableBits);
   Check(EGifPutImageDesc(gif, 0, 0, image.Width(), image.Height(), false, map.get()), gif, sink,
         "image descriptor");
-  const std::size_t limit = FirstUnwrittenIndex(image, tableBits);
+  const std::size_t width = static_cast<std::size_t>(image.Width());
+  if (shownIndices.size() != width * static_cast<std::size_t>(image.Height())) {
+    throw std::logic_error("the reference GIF needs one shown index per pixel");
+  }
   // giflib masks the line it is given in place, so it gets a scratch row.
-  std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width()));
+  std::vector<GifPixelType> line(width);
   for (int y = 0; y < image.Height(); ++y) {
-    UnpackRow(image, y, limit, line.data());
+    for (std::size_t x = 0; x < width; ++x) {
+      line[x] = static_cast<GifPixelType>(shownIndices[y * width + x]);
+    }
     Check(EGifPutLine(gif, line.data(), image.Width()), gif, sink, "image data");
   }
 }
@@ -149,7 +129,8 @@ void CheckEncodable(const TBitmap& image) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeGifWithGiflib(const TBitmap& image) {
+std::vector<uint8_t> EncodeGifWithGiflib(const TBitmap& image,
+                                         const std::vector<unsigned>& shownIndices) {
   CheckEncodable(image);
   TGifSink sink;
   int openError = 0;
@@ -166,7 +147,7 @@ std::vector<uint8_t> EncodeGifWithGiflib(const TBitmap& image) {
         gif.get(), sink, "screen descriptor");
   if (!image.Empty()) {
     if (transparentIndex) PutTransparency(gif.get(), sink, static_cast<int>(*transparentIndex));
-    PutImage(gif.get(), sink, image);
+    PutImage(gif.get(), sink, image, shownIndices);
   }
   // Closing writes the trailer and frees the handle whatever it returns.
   int closeError = 0;
