@@ -6,10 +6,17 @@
 # BUILD_DIR is the cross-build's folder, SOURCES_DIR the folder where the
 # libraries' Debian source trees were unpacked. zlib comes prebuilt from
 # Debian's libz-mingw-w64-dev, so its notice is that package's copyright file.
+#
+# The programs go into the zip stripped (about half their size: the symbol
+# table and the mingw runtime's DWARF sections). Their symbols stay in
+# BUILD_DIR/symbols/<program>.debug, and each stripped program names its file
+# in a .gnu_debuglink section, so a debugger or addr2line given that folder
+# resolves addresses from a crash in the shipped program. The programs in
+# BUILD_DIR/app, which the tests run, stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=$1
+build=$(realpath "$1")
 sources=$2
 out=$3
 
@@ -26,7 +33,16 @@ for file in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" \
   [ -f "$file" ] || { echo "package-windows.sh: not found: $file" >&2; exit 1; }
 done
 
-cp "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" "$stage/$name/"
+objcopy=x86_64-w64-mingw32-objcopy
+mkdir -p "$build/symbols"
+for program in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe"; do
+  symbols=$build/symbols/$(basename "$program").debug
+  "$objcopy" --only-keep-debug "$program" "$symbols"
+  # The link holds the symbol file's name and checksum, so the file is named
+  # by the program's name and added from beside it.
+  (cd "$build/symbols" && "$objcopy" --strip-all --add-gnu-debuglink="$(basename "$symbols")" \
+     "$program" "$stage/$name/$(basename "$program")")
+done
 cp /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/$name/licences/zlib.txt"
 cp "$sources/libpng1.6/LICENSE" "$stage/$name/licences/libpng.txt"
 # libjpeg-turbo's notice names the Independent JPEG Group's, which follows.

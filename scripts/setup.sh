@@ -7,6 +7,8 @@
 #   scripts/setup.sh bench    the build set, plus the tools the end-to-end benchmark compares with
 #   scripts/setup.sh docs     the build set, plus what remakes the icon and the screenshots
 #   scripts/setup.sh windows  the Windows cross-build and its tests under wine (no Qt)
+#   scripts/setup.sh package  the build set, plus what makes and checks the Debian package
+#   scripts/setup.sh package-check  what makes a clean Debian 12 to install that package into
 # Sets can be combined: scripts/setup.sh build test.
 set -euo pipefail
 
@@ -50,7 +52,15 @@ windows_pkgs=(
   fonts-wine               # the fonts the Windows window needs under wine
   fonts-ipafont-gothic     # what wine shows in place of the log's Japanese face
   zip                      # the package korvane-<version>-win64.zip
+  unzip                    # scripts/check-windows-zip.sh unpacks that package to check its programs
   xvfb                     # the display of the Windows window's tests
+)
+package_pkgs=(
+  dpkg-dev                 # dpkg-shlibdeps: the package's dependencies, read from the programs' own imports
+  desktop-file-utils       # desktop-file-validate checks the desktop entry the package installs
+)
+package_check_pkgs=(
+  debootstrap              # a minimal Debian 12 in a folder, to install the package into
 )
 
 want=()
@@ -64,6 +74,8 @@ for kind in "$@"; do
     bench) linux=yes; want+=("${bench_pkgs[@]}") ;;
     docs) linux=yes; want+=("${docs_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
+    package) linux=yes; want+=("${package_pkgs[@]}") ;;
+    package-check) want+=("${package_check_pkgs[@]}") ;;
     *) echo "setup.sh: unknown set '$kind'" >&2; exit 2 ;;
   esac
 done

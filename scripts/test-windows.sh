@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and their tests (scripts/build-windows.sh) and
 # runs them under wine: the test suites through ctest, the import-table
-# check, and the same-bits comparison with the Linux korvane-cli given as the
-# first argument (default build/test/app/cli/korvane-cli).
+# check, the zip's stripped programs (scripts/check-windows-zip.sh), and the
+# same-bits comparison with the Linux korvane-cli given as the first argument
+# (default build/test/app/cli/korvane-cli).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -26,6 +27,7 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 ctest --test-dir build/windows --output-on-failure --no-tests=error
+scripts/check-windows-zip.sh build/windows
 tested=$(date +%s)
 
 if [ -x "$linux_cli" ]; then
