@@ -80,9 +80,14 @@ inside sh -c "cd /tmp/package && DEBIAN_FRONTEND=noninteractive apt-get install 
   >"$root/build/linux/install.log" 2>&1 ||
   { tail -20 "$root/build/linux/install.log" >&2; fail "apt-get install failed (log in build/linux/install.log)"; }
 installed=$(date +%s)
-echo "Installed $(basename "$deb") and $(grep -c '^Setting up' "$root/build/linux/install.log") packages in all"
+echo "Installed $(basename "$deb"): $(grep -c '^Setting up' "$root/build/linux/install.log") packages set up in all"
 
-banner=$(inside korvane-cli --version)
+# First, so that a missing dependency is named rather than met as a failed start.
+for program in korvane korvane-cli; do
+  missing=$(inside ldd "/usr/bin/$program" | grep 'not found' || true)
+  [ -z "$missing" ] || fail "/usr/bin/$program links libraries no dependency installed: $missing"
+done
+banner=$(inside korvane-cli --version) || fail "korvane-cli --version failed"
 echo "$banner"
 grep -q "^Korvane $version " <<<"$banner" || fail "korvane-cli --version does not name version $version"
 
@@ -97,10 +102,6 @@ cp resources/sample.png "$root/build/linux/convert/"
 cmp "$system/tmp/convert/sample.gif" "$root/build/linux/convert/sample.gif" ||
   fail "the installed korvane-cli wrote other bytes than the build it was packed from"
 
-for program in korvane korvane-cli; do
-  missing=$(inside ldd "/usr/bin/$program" | grep 'not found' || true)
-  [ -z "$missing" ] || fail "/usr/bin/$program links libraries no dependency installed: $missing"
-done
 # The window runs until it is closed: still up after 3 s means it started.
 status=0
 inside timeout 3 env QT_QPA_PLATFORM=offscreen korvane >"$root/build/linux/window.log" 2>&1 || status=$?
