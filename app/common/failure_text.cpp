@@ -1,12 +1,15 @@
 #include "failure_text.h"
 
 #include <new>
+#include <string_view>
 
 namespace korvane {
 
 namespace {
 
 constexpr char kClipboardInput[] = "the clipboard's image";
+// How the clipboard's readers name it in their own reasons.
+constexpr char kClipboardName[] = "clipboard";
 
 // The characters that end a folder in a path as the user gives it. Windows
 // accepts both slashes and the drive colon.
@@ -46,7 +49,14 @@ std::string FailureReason(const std::exception_ptr& error) {
 }
 
 std::string FailureText(const std::string& inputName, const std::string& reason) {
-  if (inputName.empty()) return std::string(kClipboardInput) + ": " + reason;
+  if (inputName.empty()) {
+    // The clipboard is named once, like a file: "the clipboard's image: no
+    // image to convert", not "the clipboard's image: clipboard: ...".
+    if (BeginsWithName(reason, kClipboardName)) {
+      return kClipboardInput + reason.substr(std::string_view(kClipboardName).size());
+    }
+    return std::string(kClipboardInput) + ": " + reason;
+  }
   if (BeginsWithName(reason, inputName)) return reason;
   // Decoders may name the file without its folder; the user's full name
   // replaces that, so that the same file is named the same way everywhere.

@@ -58,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"/p/a.png", "a.png.bak: gone", "/p/a.png: a.png.bak: gone"},
         TTextCase{"", "no image on the clipboard",
                   "the clipboard's image: no image on the clipboard"},
-        TTextCase{"", "out of memory", "the clipboard's image: out of memory"}));
+        TTextCase{"", "out of memory", "the clipboard's image: out of memory"},
+        // The clipboard's readers name it themselves: it is named once.
+        TTextCase{"", "clipboard: no image to convert",
+                  "the clipboard's image: no image to convert"},
+        TTextCase{"", "clipboard: image size 70000 x 2 exceeds the limit",
+                  "the clipboard's image: image size 70000 x 2 exceeds the limit"},
+        // A file that only starts like the word is a file, named in full.
+        TTextCase{"", "clipboards: gone", "the clipboard's image: clipboards: gone"}));
 
 #ifdef _WIN32
 TEST(FailureTextTest, SplitsTheFilePartAtWindowsDelimiters) {
