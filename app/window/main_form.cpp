@@ -165,6 +165,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
   if (activeHandlers_++ == 0) ShowBusy(true);
   for (const std::string& inputName : inputNames) {
+    // After Quit no further input starts, not even the rest of a drop taken
+    // before it: the window closes once the running conversion is written.
+    if (!AcceptsWork()) break;
     try {
       convert_(inputName, *this);
     } catch (...) {
@@ -199,6 +202,10 @@ void TMainForm::ShowBusy(bool busy) {
 
 void TMainForm::ReportFailure(const std::string* inputName,
                               const std::exception_ptr& error) noexcept {
+  // The box waits for the user, and the conversions it interrupts are paused
+  // under it: no busy cursor meanwhile.
+  const bool busy = activeHandlers_ > 0;
+  if (busy) ShowBusy(false);
   try {
     const std::string reason = FailureReason(error);
     const std::string text = inputName ? FailureText(*inputName, reason) : reason;
@@ -206,6 +213,7 @@ void TMainForm::ReportFailure(const std::string* inputName,
   } catch (...) {
     // Showing the message failed too (out of memory); the window goes on.
   }
+  if (busy) ShowBusy(true);
 }
 
 }  // namespace korvane

@@ -53,6 +53,9 @@ QAction* TMainForm::AddMenuItem(const TMenuRow& row, QMenu* menu) {
   item->setCheckable(checkable);
   item->setChecked(checkable && row.Checked);
   if (*row.Shortcut != '\0') item->setShortcut(QKeySequence(QString::fromUtf8(row.Shortcut)));
+  // A held key repeats: one press of Ctrl+V is one conversion, not one per
+  // repeat of the key.
+  item->setAutoRepeat(false);
   if (row.Command == TMenuCommand::Clipboard) {
     connect(item, &QAction::triggered, this, [this] { ClipboardMenuClick(); });
   } else if (row.Command == TMenuCommand::Quit) {

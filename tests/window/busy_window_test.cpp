@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QtTest>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "main_form.h"
 #include "test_support.h"
@@ -169,6 +171,73 @@ class TBusyWindowTests : public QObject {
     QCOMPARE(blocks.size(), 1);
     QCOMPARE(blocks[0].back(), "Output: " + dir.filePath("rgb24.gif"));
     QCOMPARE(LogLines(form).back(), QString());
+  }
+
+  // Quit ends the work of every drop taken before it: the running file is
+  // written, the rest of its drop and a drop still waiting are not started.
+  void quitDuringADropOfSeveralFilesStartsNoFurtherFile() {
+    QTemporaryDir dir;
+    const QString first = CopyInto(dir, kRgbBmp);
+    const QString second = CopyInto(dir, kColorJpeg);
+    const QString waiting = CopyInto(dir, kRgbBmp, "waiting.bmp");
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* statusBar = form.findChild<QStatusBar*>("StatusBar");
+
+    QVERIFY(DropFiles(form, {first, second}));
+    WhileConverting(form, [&] { MenuItem(form, "QuitMenu")->trigger(); });
+    // Taken before Quit, queued to run after it.
+    QVERIFY(DropFiles(form, {waiting}));
+    RunQueuedCalls();
+    QTRY_VERIFY(!form.isVisible());
+
+    QCOMPARE(FilesIn(dir),
+             (QStringList{"jpg-size-33x33.jpg", "rgb24.bmp", "rgb24.gif", "waiting.bmp"}));
+    const QList<QStringList> blocks = LogBlocks(form);
+    QCOMPARE(blocks.size(), 1);
+    QCOMPARE(blocks[0].back(), "Output: " + dir.filePath("rgb24.gif"));
+    QVERIFY2(statusBar->currentMessage().startsWith("Closing when"),
+             qPrintable(statusBar->currentMessage()));
+  }
+
+  // The error box waits for the user: no busy cursor under it, and a Quit
+  // chosen during the failed conversion closes the window only after it.
+  void errorBoxShowsWithoutTheBusyCursorAndQuitWaitsForIt() {
+    QTemporaryDir dir;
+    const QString input = CopyInto(dir, kRgbBmp);
+    TMainForm* formPointer = nullptr;
+    TMainForm form(nullptr, [&](const std::string&, TConversionHost& host) -> TConversionResult {
+      MenuItem(*formPointer, "QuitMenu")->trigger();
+      host.ProcessMessages();
+      throw std::runtime_error("broken");
+    });
+    formPointer = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* memo = form.findChild<QPlainTextEdit*>("Memo");
+    const Qt::CursorShape memoShape = memo->viewport()->cursor().shape();
+    QStringList errors;
+    Qt::CursorShape windowCursor = Qt::BusyCursor;
+    Qt::CursorShape memoCursor = Qt::BusyCursor;
+    bool visibleUnderTheBox = false;
+    form.SetErrorReporter([&](const QString& text) {
+      errors.append(text);
+      windowCursor = form.cursor().shape();
+      memoCursor = memo->viewport()->cursor().shape();
+      // What the box's own event loop would run meanwhile.
+      RunQueuedCalls();
+      visibleUnderTheBox = form.isVisible();
+    });
+
+    QVERIFY(DropFiles(form, {input}));
+    RunQueuedCalls();
+    QTRY_VERIFY(!form.isVisible());
+
+    QCOMPARE(errors, QStringList{input + ": broken."});
+    QCOMPARE(windowCursor, Qt::ArrowCursor);
+    QCOMPARE(memoCursor, memoShape);
+    QVERIFY(visibleUnderTheBox);
   }
 
   void ctrlXQuits() {

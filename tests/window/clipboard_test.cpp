@@ -133,6 +133,32 @@ class TClipboardTests : public QObject {
     QTest::keyClick(form.findChild<QWidget*>("Memo"), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(LogLines(form).at(3), QStringLiteral("Input: <ClipBoard>"));
   }
+
+  // A held key arrives as one press and then a press per repeat of the
+  // keyboard; only the first runs the command.
+  void heldCtrlVConvertsTheClipboardOnce() {
+    QTemporaryDir folder;
+    TCurrentFolder current(folder.path());
+    QGuiApplication::clipboard()->setImage(SmallPicture(QImage::Format_RGB32));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* memo = form.findChild<QWidget*>("Memo");
+
+    QTest::simulateEvent(memo, true, Qt::Key_V, Qt::ControlModifier, QString(), false);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      QTest::simulateEvent(memo, false, Qt::Key_V, Qt::ControlModifier, QString(), true);
+      QTest::simulateEvent(memo, true, Qt::Key_V, Qt::ControlModifier, QString(), true);
+    }
+    QTest::simulateEvent(memo, false, Qt::Key_V, Qt::ControlModifier, QString(), false);
+    RunQueuedCalls();
+
+    QCOMPARE(FilesIn(folder), QStringList{"screenshot.gif"});
+    QCOMPARE(LogBlocks(form).size(), 1);
+    // The next press of the key is a new command.
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(FilesIn(folder), (QStringList{"screenshot.gif", "screenshot[1].gif"}));
+  }
 };
 
 std::unique_ptr<QObject> MakeClipboardTests() { return std::make_unique<TClipboardTests>(); }
