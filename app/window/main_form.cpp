@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -63,6 +64,7 @@ void TMainForm::CreateComponents() {
   // Drops onto the log go to the window, which takes files, not text.
   Memo->setAcceptDrops(false);
   Memo->setFont(MemoFont());
+  Memo->installEventFilter(this);
   setCentralWidget(Memo);
   Memo->setFocus();
 
@@ -148,6 +150,29 @@ void TMainForm::dropEvent(QDropEvent* event) {
     // Taking the drop failed (out of memory): no input is concerned yet.
     ReportFailure(nullptr, std::current_exception());
   }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Memo) return QMainWindow::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    lastReleasedKey_ = key->key();
+    lastReleaseTime_ = key->timestamp();
+  } else if (event->type() == QEvent::ShortcutOverride) {
+    // X repeats a held key as a release and a press at the same time. Qt
+    // marks the press as a repeat only when it sees both together, which
+    // fails after the clipboard was read meanwhile; the shared time tells
+    // it still. Taken by the log, the repeat runs no menu command (the
+    // log is read-only: it does nothing with it).
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool sameTimeAsRelease = key->timestamp() != 0 && key->key() == lastReleasedKey_ &&
+                                   key->timestamp() == lastReleaseTime_;
+    if (key->isAutoRepeat() || sameTimeAsRelease) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

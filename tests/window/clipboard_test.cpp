@@ -159,6 +159,40 @@ class TClipboardTests : public QObject {
     QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(FilesIn(folder), (QStringList{"screenshot.gif", "screenshot[1].gif"}));
   }
+
+  // After the clipboard has been read, Qt on X can fail to pair a repeat's
+  // release and press and passes both as real; their shared time still
+  // tells the repeat. A press at a later time is a new command.
+  void repeatPassedAsANewPressAtTheReleasesTimeConvertsNothing() {
+    QTemporaryDir folder;
+    TCurrentFolder current(folder.path());
+    QGuiApplication::clipboard()->setImage(SmallPicture(QImage::Format_RGB32));
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* memo = form.findChild<QWidget*>("Memo");
+    const auto release = [&](ulong time) {
+      QKeyEvent event(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+      event.setTimestamp(time);
+      QApplication::sendEvent(memo, &event);
+    };
+    const auto press = [&](ulong time) {
+      qt_sendShortcutOverrideEvent(memo, time, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    press(1000);
+    for (ulong time = 1660; time < 1900; time += 40) {
+      release(time);
+      press(time);
+    }
+    RunQueuedCalls();
+    const QStringList whileHeld = FilesIn(folder);
+    release(2000);
+    press(2500);
+
+    QCOMPARE(whileHeld, QStringList{"screenshot.gif"});
+    QCOMPARE(FilesIn(folder), (QStringList{"screenshot.gif", "screenshot[1].gif"}));
+  }
 };
 
 std::unique_ptr<QObject> MakeClipboardTests() { return std::make_unique<TClipboardTests>(); }

@@ -52,6 +52,8 @@ class TMainForm : public QMainWindow, public TConversionHost {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Sees the log's keys: a held key's repeats run no shortcut.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateComponents();
@@ -92,6 +94,11 @@ class TMainForm : public QMainWindow, public TConversionHost {
   // that no conversion loses its output or runs on a closing window.
   int activeHandlers_ = 0;
   bool closeRequested_ = false;
+
+  // The key and the time of the log's last key release, by which a
+  // repeat that arrives marked as a new press is known.
+  int lastReleasedKey_ = 0;
+  quint64 lastReleaseTime_ = 0;
 };
 
 }  // namespace korvane
