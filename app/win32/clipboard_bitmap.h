@@ -19,6 +19,8 @@ bool ClipboardHasBitmap();
 
 // A copy of the clipboard's bitmap; the clipboard stays open until the copy
 // is made, so no other program can free the bitmap meanwhile.
+// While another program holds the clipboard open, opening it is tried again
+// for about half a second.
 TBitmap ReadClipboardBitmap(HWND owner);
 
 }  // namespace korvane::win

@@ -33,8 +33,12 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 // The icon resource both programs carry.
 constexpr int kIconResource = 1;
 // Sent when the display's scaling changes under the window (Windows 8.1
-// and later); older headers may lack the name.
+// and later), and before it, to ask the window's size at the new scaling
+// (Windows 10 1703 and later); older headers may lack the names.
 constexpr UINT kDpiChangedMessage = 0x02E0;
+constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
+// TranslateAcceleratorW marks the WM_COMMAND of a shortcut with this.
+constexpr WORD kFromAccelerator = 1;
 
 HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
 
@@ -68,6 +72,54 @@ int DpiOf(HWND window) {
   TWindowDc screen(nullptr);
   const int dpi = screen.Get() != nullptr ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
   return dpi > 0 ? dpi : kDesignDpi;
+}
+
+// A function of user32 that older systems lack, or null there.
+template <typename TFunction>
+TFunction User32Function(const char* name) {
+  return reinterpret_cast<TFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The whole window's size for a client area at the given scaling: the
+// frame, caption and menu bar are measured at that scaling, not at the
+// system's, which differs on a second display.
+SIZE WindowSizeFor(const TFormLayout& layout, int dpi) {
+  using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<TAdjustForDpi>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};
+  const BOOL adjusted = adjustForDpi != nullptr
+                            ? adjustForDpi(&frame, kWindowStyle, TRUE, 0, UINT(dpi))
+                            : AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
+  if (!adjusted) throw std::runtime_error("cannot measure the window's frame");
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The system's status bar font at the given scaling. Windows gives it at
+// the system's scaling only, unless it can say it for another.
+TGdiFont StatusBarFontFor(int dpi) {
+  using TParametersForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+  static const auto parametersForDpi =
+      User32Function<TParametersForDpi>("SystemParametersInfoForDpi");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  const BOOL read =
+      parametersForDpi != nullptr
+          ? parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi))
+          : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  if (!read) throw std::runtime_error("cannot read the status bar's font");
+  if (parametersForDpi == nullptr) {
+    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, DpiOf(nullptr));
+  }
+  TGdiFont font(CreateFontIndirectW(&metrics.lfStatusFont));
+  if (!font) throw std::runtime_error("cannot create the status bar's font");
+  return font;
+}
+
+bool IsRepeatedKeyDown(const MSG& message) {
+  // Bit 30: the key was down already, so this press is the keyboard's repeat.
+  return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+         (message.lParam & (LPARAM(1) << 30)) != 0;
 }
 
 }  // namespace
@@ -165,17 +217,21 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
                             SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kMemoFontFace));
   if (!font) throw std::runtime_error("cannot create the log's font");
+  TGdiFont statusFont = StatusBarFontFor(dpi_);
   SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
-  // The old font is deleted only now that the log no longer uses it.
+  SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont.Get()), TRUE);
+  // The old fonts are deleted only now that no control uses them.
   memoFont_ = std::move(font);
+  statusBarFont_ = std::move(statusFont);
 
-  RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};
-  AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
+  const SIZE size = WindowSizeFor(layout, dpi_);
   const int left = suggested != nullptr ? suggested->left : layout.Left;
   const int top = suggested != nullptr ? suggested->top : layout.Top;
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = size.cx;
+  const int height = size.cy;
+  if (!SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) {
+    throw std::runtime_error("cannot place the window");
+  }
   // A menu bar that wraps, or a frame other than Windows predicted, would
   // shrink the client area: grow the window by what is missing.
   RECT client{};
@@ -186,8 +242,13 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
     SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  MoveWindow(memo_, 0, 0, layout.ClientWidth, layout.MemoHeight(), TRUE);
-  MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight, TRUE);
+  if (!MoveWindow(memo_, 0, 0, layout.ClientWidth, layout.MemoHeight(), TRUE)) {
+    throw std::runtime_error("cannot place the log");
+  }
+  if (!MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight,
+                  TRUE)) {
+    throw std::runtime_error("cannot place the status bar");
+  }
 }
 
 void TMainForm::FormCreate() {
@@ -234,8 +295,14 @@ void TMainForm::ProcessMessages() {
 uint32_t TMainForm::Milliseconds() { return timeGetTime(); }
 
 bool TMainForm::TranslateShortcut(MSG& message) {
-  return window_ != nullptr && accelerators_ &&
-         TranslateAcceleratorW(window_, accelerators_.Get(), &message) != 0;
+  if (window_ == nullptr || !accelerators_) return false;
+  // A held key repeats its key-down. The repeat still belongs to the
+  // shortcut, so the log does not take it for typing, but its command is
+  // dropped: one press of Ctrl+V converts the clipboard once.
+  const bool wasRepeat = std::exchange(shortcutRepeats_, IsRepeatedKeyDown(message));
+  const bool translated = TranslateAcceleratorW(window_, accelerators_.Get(), &message) != 0;
+  shortcutRepeats_ = wasRepeat;
+  return translated;
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -251,7 +318,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       // Menu items and shortcuts; the log's own notifications carry its handle.
       if (lParam == 0) {
-        MenuChoice(LOWORD(wParam));
+        if (HIWORD(wParam) != kFromAccelerator || !shortcutRepeats_) MenuChoice(LOWORD(wParam));
         return 0;
       }
       break;
@@ -260,7 +327,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: SetFocus(memo_); return 0;
     case WM_SETCURSOR:
       // Busy but usable: the log, the menus and drops still answer.
-      if (IsBusy() && LOWORD(lParam) == HTCLIENT) {
+      if (IsBusy() && errorBoxes_ == 0 && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
         return TRUE;
       }
@@ -275,12 +342,24 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
       }
       break;
+    case kGetDpiScaledSizeMessage:
+      // Windows' own guess scales the whole window, frame included, which
+      // does not scale linearly; the window tells its exact size instead.
+      try {
+        const int dpi = LOWORD(wParam);
+        *reinterpret_cast<SIZE*>(lParam) = WindowSizeFor(ScaledFormLayout(dpi), dpi);
+        return TRUE;
+      } catch (...) {
+        return FALSE;
+      }
     case kDpiChangedMessage:
       try {
         dpi_ = HIWORD(wParam);
         ApplyLayout(ScaledFormLayout(dpi_), reinterpret_cast<const RECT*>(lParam));
       } catch (...) {
-        ReportFailure(std::string(), std::current_exception());
+        // No input is concerned: the message names what failed.
+        ReportText(WithFullStop("cannot follow the display's new scaling: " +
+                                FailureReason(std::current_exception())));
       }
       return 0;
     case WM_NCDESTROY: {
@@ -316,7 +395,9 @@ void TMainForm::WMDropFiles(HDROP drop) {
     // A window on its way out takes no new work.
     if (!AcceptsWork()) return;
     try {
-      for (unsigned index = 0; index < files.Count(); ++index) {
+      // After Quit no further file starts: the window closes once the
+      // running conversion is written.
+      for (unsigned index = 0; index < files.Count() && AcceptsWork(); ++index) {
         havePath = false;
         inputName = files.Path(index);
         havePath = true;
@@ -356,6 +437,9 @@ void TMainForm::QuitMenuClick() {
 void TMainForm::FormClose() {
   if (IsBusy()) {
     closeRequested_ = true;
+    // Drops are refused from now on, as the shell shows with its cursor,
+    // rather than taken and dropped without a word.
+    DragAcceptFiles(window_, FALSE);
     ShowClosingNotice();
     return;
   }
@@ -385,11 +469,17 @@ void TMainForm::ReportFailure(const std::string& inputName, std::exception_ptr f
 }
 
 void TMainForm::ReportText(const std::string& text) noexcept {
+  // The box waits for the user, and the conversions it interrupts are paused
+  // under it: no busy cursor meanwhile.
+  ++errorBoxes_;
+  RefreshCursor();
   try {
     errorReporter_(text);
   } catch (...) {
     // Showing the message failed too; the window goes on.
   }
+  --errorBoxes_;
+  RefreshCursor();
 }
 
 int RunMessageLoop(TMainForm& form) {

@@ -163,6 +163,70 @@ TEST(Win32BusyWindow, QuitDuringAConversionSaysSoAndClosesAfterItsOutputIsWritte
   EXPECT_EQ(blocks[0].back(), "Output: " + dir.File("rgb24.gif"));
 }
 
+// Quit ends the work of every drop: the running file is written, the rest of
+// its drop is not started, and a drop made after it is refused, as the
+// shell shows with its cursor, rather than taken and forgotten.
+TEST(Win32BusyWindow, QuitDuringADropOfSeveralFilesStartsNoFurtherFile) {
+  TTempDir dir;
+  const std::string first = CopyInto(dir, kRgbBmp);
+  const std::string second = CopyInto(dir, kColorJpeg);
+  const std::string third = CopyInto(dir, kRgbBmp, "third.bmp");
+  TMainForm form(false);
+  TWhileConverting during;
+  bool takesDropsAfterQuit = true;
+  during.Post([&] {
+    ChooseMenuItem(form, "QuitMenu");
+    takesDropsAfterQuit = (GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+  });
+
+  SendDrop(form, MakeDrop({first, second, third}));
+  const std::string notice = WindowText(form.StatusBarHandle());
+  const auto blocks = LogBlocks(form);
+  RunPendingMessages();
+
+  EXPECT_EQ(during.Ran(), 1);
+  EXPECT_FALSE(takesDropsAfterQuit);
+  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_FALSE(form.IsOpen());
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"jpg-size-33x33.jpg", "rgb24.bmp",
+                                                           "rgb24.gif", "third.bmp"}));
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].back(), "Output: " + dir.File("rgb24.gif"));
+}
+
+// The error box waits for the user: no busy cursor under it, also when it
+// interrupts a conversion that goes on after it.
+TEST(Win32BusyWindow, ErrorBoxShowsWithoutTheBusyCursor) {
+  TTempDir dir;
+  const std::string input = CopyInto(dir, kRgbBmp);
+  const std::string bad = dir.File("broken.png");
+  WriteFileBytes(bad, "this is not an image");
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  std::vector<bool> busyUnderTheBox;
+  form.SetErrorReporter([&](const std::string& text) {
+    errors.push_back(text);
+    busyUnderTheBox.push_back(ShowsBusyCursor(form));
+  });
+  TWhileConverting during;
+  bool busyAfterTheBox = false;
+  during.Post([&] {
+    SendDrop(form, MakeDrop({bad}));
+    busyAfterTheBox = ShowsBusyCursor(form);
+  });
+
+  SendDrop(form, MakeDrop({input}));
+  SendDrop(form, MakeDrop({bad}));
+
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], bad + ": not a PNG file (bad signature)");
+  EXPECT_EQ(busyUnderTheBox, (std::vector<bool>{false, false}));
+  // The interrupted conversion still runs: busy again.
+  EXPECT_TRUE(busyAfterTheBox);
+  EXPECT_FALSE(ShowsBusyCursor(form));
+  EXPECT_TRUE(FileExists(dir.File("rgb24.gif")));
+}
+
 TEST(Win32BusyWindow, ShortcutTypedDuringAConversionIsTranslatedThere) {
   TTempDir dir;
   const std::string input = CopyInto(dir, kRgbBmp);

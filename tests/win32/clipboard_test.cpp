@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clipboard_bitmap.h"
@@ -203,6 +204,84 @@ TEST(Win32Clipboard, CommandWritesTheBitmapAsScreenshotInTheCurrentFolder) {
   EXPECT_EQ(blocks[0].back(), "Output: screenshot.gif");
   EXPECT_EQ(blocks[1].back(), "Output: screenshot[1].gif");
   EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"screenshot.gif", "screenshot[1].gif"}));
+  ClearClipboard(form.Handle());
+}
+
+// Holding Ctrl+V: the key's first press and then the keyboard's repeats,
+// each with bit 30 of lParam set, some read while the first press's
+// conversion runs and some after. Only the press converts.
+TEST(Win32Clipboard, HeldCtrlVConvertsOnce) {
+  TTempDir dir;
+  TCurrentFolder current(dir.Path());
+  TMainForm form(false);
+  PutOnClipboard(form.Handle(), CF_BITMAP,
+                 MakeSection(2, 2, 24, {}, {{1, 2, 3, 4, 5, 6}}).Release());
+  BYTE saved[256] = {};
+  ASSERT_TRUE(GetKeyboardState(saved));
+  BYTE pressed[256];
+  std::memcpy(pressed, saved, sizeof saved);
+  pressed[VK_CONTROL] = 0x80;
+  pressed['V'] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(pressed));
+  const LPARAM press = 0x002F0001;
+  const LPARAM repeat = press | (LPARAM(1) << 30);
+  for (int i = 0; i < 3; ++i) PostMessageW(form.MemoHandle(), WM_KEYDOWN, 'V', repeat);
+  MSG key{form.MemoHandle(), WM_KEYDOWN, 'V', press, 0, {}};
+
+  const bool pressTranslated = form.TranslateShortcut(key);
+  bool repeatsTranslated = true;
+  for (int i = 0; i < 3; ++i) {
+    MSG again{form.MemoHandle(), WM_KEYDOWN, 'V', repeat, 0, {}};
+    repeatsTranslated = form.TranslateShortcut(again) && repeatsTranslated;
+  }
+  form.ProcessMessages();
+  const std::vector<std::string> whileHeld = FilesIn(dir.Path());
+  // Released and pressed again: a new command.
+  MSG next{form.MemoHandle(), WM_KEYDOWN, 'V', press, 0, {}};
+  form.TranslateShortcut(next);
+  SetKeyboardState(saved);
+
+  EXPECT_TRUE(pressTranslated);
+  // The repeats are the shortcut's still: they do not reach the log.
+  EXPECT_TRUE(repeatsTranslated);
+  EXPECT_EQ(whileHeld, std::vector<std::string>{"screenshot.gif"});
+  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"screenshot.gif", "screenshot[1].gif"}));
+  ClearClipboard(form.Handle());
+}
+
+// A clipboard manager that reads what was just copied holds the clipboard
+// for a moment: the command waits for it instead of failing.
+TEST(Win32Clipboard, ClipboardHeldByAnotherProgramForAMomentIsStillRead) {
+  TMainForm form(false);
+  PutOnClipboard(form.Handle(), CF_BITMAP,
+                 MakeSection(2, 1, 24, {}, {{1, 2, 3, 4, 5, 6}}).Release());
+  HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(opened, nullptr);
+  bool held = false;
+  std::thread holder([opened, &held] {
+    const HWND own = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    held = OpenClipboard(own) != FALSE;
+    SetEvent(opened);
+    Sleep(150);
+    if (held) CloseClipboard();
+    DestroyWindow(own);
+  });
+  WaitForSingleObject(opened, INFINITE);
+  CloseHandle(opened);
+
+  std::string failure;
+  TBitmap bitmap;
+  try {
+    bitmap = ReadClipboardBitmap(form.Handle());
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  holder.join();
+
+  ASSERT_TRUE(held);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(bitmap.Width(), 2);
   ClearClipboard(form.Handle());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "form_layout.h"
 #include "main_window.h"
@@ -31,6 +32,46 @@ RECT PlaceOf(HWND child) {
   GetWindowRect(child, &rect);
   MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
+}
+
+// What Windows sends when the window moves to a display of another
+// scaling; a test has to send it itself, as wine keeps one scaling.
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kGetDpiScaledSize = 0x02E4;
+
+template <typename TFunction>
+TFunction User32Function(const char* name) {
+  return reinterpret_cast<TFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The system's status bar font at a scaling, as Windows gives it.
+LONG SystemStatusFontHeight(UINT dpi) {
+  using TParametersForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+  const auto parametersForDpi = User32Function<TParametersForDpi>("SystemParametersInfoForDpi");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  EXPECT_NE(parametersForDpi, nullptr);
+  if (parametersForDpi == nullptr) return 0;
+  EXPECT_TRUE(parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi));
+  return metrics.lfStatusFont.lfHeight;
+}
+
+LONG FontHeightOf(HWND control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW log{};
+  if (font == nullptr || GetObjectW(font, sizeof log, &log) != int(sizeof log)) return 0;
+  return log.lfHeight;
+}
+
+// Tells the window that its display is now scaled to dpi, suggesting the
+// window's rectangle as Windows would after asking its size.
+void ChangeScaling(TMainForm& form, UINT dpi, SIZE size) {
+  RECT window{};
+  GetWindowRect(form.Handle(), &window);
+  RECT suggested{window.left, window.top, window.left + size.cx, window.top + size.cy};
+  SendMessageW(form.Handle(), kDpiChanged, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
 }
 
 }  // namespace
@@ -118,6 +159,52 @@ TEST(Win32Form, LayoutScalesWithTheDisplayAndKeepsItsProportions) {
     EXPECT_EQ(layout.FontHeight, c.Expected.FontHeight);
     EXPECT_EQ(layout.MemoHeight() + layout.StatusBarHeight, layout.ClientHeight);
   }
+}
+
+// Moved to a display at 200 %, the window asks for the size its frame has
+// there, ends with twice the client area, and its status bar's font grows
+// with the log's.
+TEST(Win32Form, WindowFollowsANewDisplayScaling) {
+  TMainForm form(false);
+  EXPECT_EQ(FontHeightOf(form.StatusBarHandle()), SystemStatusFontHeight(96));
+  using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjustForDpi = User32Function<TAdjustForDpi>("AdjustWindowRectExForDpi");
+  ASSERT_NE(adjustForDpi, nullptr);
+  RECT expected{0, 0, 1012, 680};
+  ASSERT_TRUE(
+      adjustForDpi(&expected, DWORD(GetWindowLongW(form.Handle(), GWL_STYLE)), TRUE, 0, 192));
+
+  SIZE size{};
+  const LRESULT answered =
+      SendMessageW(form.Handle(), kGetDpiScaledSize, 192, reinterpret_cast<LPARAM>(&size));
+  ChangeScaling(form, 192, size);
+
+  EXPECT_EQ(answered, TRUE);
+  EXPECT_EQ(size.cx, expected.right - expected.left);
+  EXPECT_EQ(size.cy, expected.bottom - expected.top);
+  const RECT client = ClientRectOf(form.Handle());
+  EXPECT_EQ(client.right, 1012);
+  EXPECT_EQ(client.bottom, 680);
+  EXPECT_EQ(FontHeightOf(form.MemoHandle()), -24);
+  const LONG statusFont = FontHeightOf(form.StatusBarHandle());
+  EXPECT_EQ(statusFont, SystemStatusFontHeight(192));
+  EXPECT_NE(statusFont, SystemStatusFontHeight(96));
+}
+
+// A failure while following the new scaling concerns no input: it is told
+// as what it is, not as a failure of the clipboard's image. The status bar
+// is taken away to make the layout fail.
+TEST(Win32Form, ScalingFailureIsToldAsItself) {
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  form.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  ASSERT_TRUE(DestroyWindow(form.StatusBarHandle()));
+
+  ChangeScaling(form, 120, SIZE{700, 500});
+
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "cannot follow the display's new scaling: cannot place the status bar."});
+  EXPECT_TRUE(form.IsOpen());
 }
 
 TEST(Win32Form, BannerIsReadFromTheVersionResource) {

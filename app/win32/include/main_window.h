@@ -89,9 +89,15 @@ class TMainForm : public TConversionHost {
   HMENU menu_ = nullptr;  // owned by the window once attached
   TAcceleratorTable accelerators_;
   TGdiFont memoFont_;
+  TGdiFont statusBarFont_;
   int dpi_ = kDesignDpi;
   bool quitWhenClosed_;
   bool memoHasText_ = false;
+  // True while a repeated key-down is being translated: its shortcut's
+  // command is not run again.
+  bool shortcutRepeats_ = false;
+  // Error boxes showing now; the busy cursor waits while any does.
+  int errorBoxes_ = 0;
   TErrorReporter errorReporter_;
 
   // Handlers that are converting right now, nested ones included. A close
