@@ -6,7 +6,9 @@
 namespace korvane {
 
 // Sets the console's output code page to UTF-8 for the scope's lifetime and
-// gives the console its own back after. Nothing to do on POSIX systems.
+// gives the console its own back after, also when Ctrl+C, Ctrl+Break or
+// closing the console ends the program meanwhile. Nothing to do on POSIX
+// systems.
 class TUtf8Console {
  public:
   TUtf8Console();
