@@ -33,27 +33,7 @@ fetch_sources() {
   local apt_dir="$deps/apt"
   mkdir -p "$apt_dir/lists/partial" "$deps/src"
   local list="$apt_dir/sources.list"
-  : >"$list"
-  local system_sources=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$system_sources" ]; then
-    # deb822 stanzas: one deb-src line per URI and suite. The security suite is
-  # left out: the point releases carry its fixes, and its pool can lag behind
-  # its lists.
-    awk -v out="$list" '
-      function flush() { if (uris != "" && suites != "") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) if (s[j] !~ /-security$/)
-            print "deb-src [signed-by=" key "] " u[i] " " s[j] " main" >> out }
-        uris = ""; suites = ""; key = "" }
-      /^[ \t]*$/ { flush(); next }
-      /^URIs:/ { uris = $0; sub(/^URIs:[ \t]*/, "", uris) }
-      /^Suites:/ { suites = $0; sub(/^Suites:[ \t]*/, "", suites) }
-      /^Signed-By:/ { key = $0; sub(/^Signed-By:[ \t]*/, "", key) }
-      END { flush() }' "$system_sources"
-  fi
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >>"$list"
-  fi
+  scripts/apt-source-list.sh >"$list"
   local apt=(apt-get -q -o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts=/dev/null
              -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
   "${apt[@]}" update >/dev/null
