@@ -18,7 +18,8 @@ build_pkgs=(
   qt6-base-dev             # the window, and the output tests that read files back through Qt
   libpng-dev               # PNG reading and writing
   libjpeg62-turbo-dev      # JPEG reading
-  zlib1g-dev               # the PNG writer's own deflate slices
+  zlib1g-dev               # PNG reading through libpng; the checksum joining and block search of the PNG writer's slices
+  libdeflate-dev           # the PNG writer's deflate: smaller files than zlib's level 9 in the same time
   fonts-ipafont-gothic     # the log's font, which the window's layout and its tests measure
 )
 test_pkgs=(

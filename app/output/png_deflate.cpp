@@ -1,29 +1,26 @@
-// Sliced level-9 deflate of the filtered row stream; see png_deflate.h.
+// Sliced deflate of the filtered row stream with libdeflate; see
+// png_deflate.h.
 #include "png_deflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "deflate_join.h"
 #include "errors.h"
 
 namespace korvane {
 namespace {
-
-constexpr int kLevel = 9;
-constexpr int kWindowBits = 15;
-constexpr int kMemLevel = 8;
-constexpr std::size_t kWindowBytes = std::size_t{1} << kWindowBits;
-// Rows are handed to zlib in batches of about this size.
-constexpr std::size_t kBatchBytes = std::size_t{256} << 10;
-constexpr std::size_t kOutputStep = std::size_t{64} << 10;
 
 // The stream deflate sees: per row a filter byte 0, then the packed row with
 // its unused low bits cleared so that the file does not depend on them.
@@ -33,12 +30,29 @@ class TFilteredRows {
       : image_(image), rowBytes_(PngRowBytes(image)), lastMask_(LastByteMask(image)) {}
 
   std::size_t RowSize() const { return rowBytes_ + 1; }
-  int Rows() const { return image_.Height(); }
+  std::size_t Size() const { return RowSize() * static_cast<std::size_t>(image_.Height()); }
 
-  void Copy(int y, uint8_t* out) const {
-    out[0] = 0;
-    std::memcpy(out + 1, image_.ScanLine(y), rowBytes_);
-    out[rowBytes_] &= lastMask_;
+  // Copies `size` bytes of the stream from `offset` on; a slice may start
+  // and end anywhere in a row.
+  void Copy(std::size_t offset, std::size_t size, uint8_t* out) const {
+    const std::size_t rowSize = RowSize();
+    while (size > 0) {
+      const int y = static_cast<int>(offset / rowSize);
+      const std::size_t at = offset % rowSize;
+      const std::size_t n = std::min(size, rowSize - at);
+      std::size_t done = 0;
+      if (at == 0) {
+        out[0] = 0;
+        done = 1;
+      }
+      if (done < n) {
+        std::memcpy(out + done, image_.ScanLine(y) + (at + done - 1), n - done);
+        if (at + n == rowSize) out[n - 1] &= lastMask_;
+      }
+      out += n;
+      offset += n;
+      size -= n;
+    }
   }
 
  private:
@@ -53,113 +67,73 @@ class TFilteredRows {
   uint8_t lastMask_;
 };
 
-[[noreturn]] void ZlibFailed(const z_stream& stream, int code) {
-  if (code == Z_MEM_ERROR) throw std::bad_alloc();
-  throw TEncodeError(std::string("zlib failed to compress the PNG image data: ") +
-                     (stream.msg ? stream.msg : "error " + std::to_string(code)));
-}
-
-class TRawDeflater {
- public:
-  TRawDeflater() {
-    // Negative window bits: a raw stream; the zlib header and checksum are
-    // written once for all slices.
-    const int code =
-        deflateInit2(&stream_, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
-    if (code != Z_OK) ZlibFailed(stream_, code);
-  }
-  ~TRawDeflater() { deflateEnd(&stream_); }
-  TRawDeflater(const TRawDeflater&) = delete;
-  TRawDeflater& operator=(const TRawDeflater&) = delete;
-
-  void Prime(const uint8_t* data, std::size_t size) {
-    const int code = deflateSetDictionary(&stream_, data, static_cast<uInt>(size));
-    if (code != Z_OK) ZlibFailed(stream_, code);
-  }
-
-  // Compresses data (may be empty) with the given flush mode and appends the
-  // output to out until zlib has delivered all of it.
-  void Feed(const uint8_t* data, std::size_t size, int flush, std::vector<uint8_t>& out) {
-    stream_.next_in = const_cast<Bytef*>(data);
-    stream_.avail_in = static_cast<uInt>(size);
-    for (;;) {
-      const std::size_t used = out.size();
-      out.resize(used + kOutputStep);
-      stream_.next_out = out.data() + used;
-      stream_.avail_out = static_cast<uInt>(kOutputStep);
-      const int code = deflate(&stream_, flush);
-      out.resize(used + (kOutputStep - stream_.avail_out));
-      if (code == Z_STREAM_END) return;
-      // Z_BUF_ERROR only says no progress was possible, which the loop's
-      // conditions already rule out as an endless state.
-      if (code != Z_OK && code != Z_BUF_ERROR) ZlibFailed(stream_, code);
-      const bool outputFull = stream_.avail_out == 0;
-      if (stream_.avail_in == 0 && !outputFull && flush != Z_FINISH) return;
-    }
-  }
-
- private:
-  z_stream stream_{};
-};
-
 struct TSlice {
-  int FirstRow = 0;
-  int EndRow = 0;
+  std::size_t Offset = 0;
+  std::size_t Size = 0;
   std::vector<uint8_t> Bytes;
-  uLong Adler = 0;
-  std::size_t InputBytes = 0;
+  uint32_t Adler = 1;
   std::exception_ptr Error;
 };
 
-// The stream's last 32 KiB before row y, which a slice starting there gets
-// as its dictionary.
-std::vector<uint8_t> WindowBefore(const TFilteredRows& rows, int y) {
-  const std::size_t rowSize = rows.RowSize();
-  const int count = static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(y), (kWindowBytes + rowSize - 1) / rowSize));
-  std::vector<uint8_t> window(static_cast<std::size_t>(count) * rowSize);
-  for (int i = 0; i < count; ++i) rows.Copy(y - count + i, window.data() + i * rowSize);
-  if (window.size() > kWindowBytes) window.erase(window.begin(), window.end() - kWindowBytes);
-  return window;
-}
-
-void CompressSlice(const TFilteredRows& rows, TSlice& slice, bool last) {
-  TRawDeflater deflater;
-  if (slice.FirstRow > 0) {
-    const std::vector<uint8_t> window = WindowBefore(rows, slice.FirstRow);
-    deflater.Prime(window.data(), window.size());
+struct TCompressorFree {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
   }
-  const std::size_t rowSize = rows.RowSize();
-  const int batchRows = static_cast<int>(std::max<std::size_t>(1, kBatchBytes / rowSize));
-  std::vector<uint8_t> batch(static_cast<std::size_t>(batchRows) * rowSize);
-  uLong adler = adler32(0L, Z_NULL, 0);
-  for (int y = slice.FirstRow; y < slice.EndRow; y += batchRows) {
-    const int n = std::min(batchRows, slice.EndRow - y);
-    for (int i = 0; i < n; ++i) rows.Copy(y + i, batch.data() + i * rowSize);
-    const std::size_t size = static_cast<std::size_t>(n) * rowSize;
-    adler = adler32(adler, batch.data(), static_cast<uInt>(size));
-    deflater.Feed(batch.data(), size, Z_NO_FLUSH, slice.Bytes);
-    slice.InputBytes += size;
-  }
-  // A sync flush ends the slice on a byte boundary without marking the
-  // stream's final block; only the last slice finishes it.
-  deflater.Feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, slice.Bytes);
-  // Slices wait for each other before they are framed; what each holds
-  // beyond its bytes would add up over a large image.
-  slice.Bytes.shrink_to_fit();
-  slice.Adler = adler;
-}
+};
 
+// What one worker keeps from slice to slice: the compressor (whose tables
+// are large) and the buffers of the rows and of the compressed bytes.
+class TSliceCompressor {
+ public:
+  explicit TSliceCompressor(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+    if (!compressor_) {
+      // libdeflate answers null for a level outside 0-12 too; the levels
+      // this program passes are in range, so memory ran out.
+      if (level < 0 || level > 12) {
+        throw TEncodeError("no deflate compression level " + std::to_string(level));
+      }
+      throw std::bad_alloc();
+    }
+  }
+
+  void Compress(const TFilteredRows& rows, TSlice& slice, bool last) {
+    rows_.resize(slice.Size);
+    rows.Copy(slice.Offset, slice.Size, rows_.data());
+    slice.Adler = libdeflate_adler32(1, rows_.data(), rows_.size());
+    out_.resize(libdeflate_deflate_compress_bound(compressor_.get(), rows_.size()));
+    const std::size_t size = libdeflate_deflate_compress(compressor_.get(), rows_.data(),
+                                                         rows_.size(), out_.data(), out_.size());
+    if (size == 0) throw TEncodeError("libdeflate could not compress the PNG image data");
+    slice.Bytes.assign(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(size));
+    if (last) return;
+    // Every slice but the last must let the next one follow it.
+    const TFinalBlock block = FindFinalBlock(slice.Bytes.data(), slice.Bytes.size());
+    if (block.DecodedBytes != slice.Size) {
+      throw TEncodeError("the compressed PNG image data is broken: a slice of " +
+                         std::to_string(slice.Size) + " bytes decodes to " +
+                         std::to_string(block.DecodedBytes));
+    }
+    MakeFollowable(slice.Bytes, block);
+  }
+
+ private:
+  std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor_;
+  std::vector<uint8_t> rows_;
+  std::vector<uint8_t> out_;
+};
+
+// Slices of SliceBytes each (the last one shorter), cut wherever that
+// falls: the compressor starts each one afresh, so a cut inside a row costs
+// no more than one between rows. An empty image still gets its one slice.
 std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes) {
-  const std::size_t perSlice =
-      std::max<std::size_t>(1, (sliceBytes + rows.RowSize() - 1) / rows.RowSize());
-  const int rowsPerSlice =
-      static_cast<int>(std::min<std::size_t>(perSlice, static_cast<std::size_t>(rows.Rows())));
+  const std::size_t total = rows.Size();
+  const std::size_t step = std::max<std::size_t>(1, sliceBytes);
   std::vector<TSlice> slices;
-  for (int y = 0; y < rows.Rows(); y += rowsPerSlice) {
+  slices.reserve(total / step + 1);
+  for (std::size_t offset = 0; offset < total; offset += step) {
     TSlice& slice = slices.emplace_back();
-    slice.FirstRow = y;
-    slice.EndRow = y + std::min(rowsPerSlice, rows.Rows() - y);
+    slice.Offset = offset;
+    slice.Size = std::min(step, total - offset);
   }
   if (slices.empty()) slices.emplace_back();
   return slices;
@@ -170,23 +144,26 @@ std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes
 // The calling thread gives the host its events after each of its slices, so
 // the window answers while the image is compressed; the other workers go on
 // meanwhile.
-void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices, unsigned threads,
-                 TReductionHost* events) {
+void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices,
+                 const TDeflateOptions& options, unsigned threads) {
   std::atomic<std::size_t> next{0};
-  auto compress = [&](std::size_t i) noexcept {
+  auto compress = [&](std::optional<TSliceCompressor>& compressor, std::size_t i) noexcept {
     try {
-      CompressSlice(rows, slices[i], i + 1 == slices.size());
+      if (!compressor) compressor.emplace(options.Level);
+      compressor->Compress(rows, slices[i], i + 1 == slices.size());
     } catch (...) {
       slices[i].Error = std::current_exception();
     }
   };
   auto work = [&]() noexcept {
-    for (std::size_t i = next++; i < slices.size(); i = next++) compress(i);
+    std::optional<TSliceCompressor> compressor;
+    for (std::size_t i = next++; i < slices.size(); i = next++) compress(compressor, i);
   };
   auto workAndYield = [&] {
+    std::optional<TSliceCompressor> compressor;
     for (std::size_t i = next++; i < slices.size(); i = next++) {
-      compress(i);
-      if (events != nullptr) events->ProcessMessages();
+      compress(compressor, i);
+      if (options.Events != nullptr) options.Events->ProcessMessages();
     }
   };
   const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, slices.size()));
@@ -214,8 +191,9 @@ unsigned ThreadCount(unsigned requested) {
 }
 
 std::vector<uint8_t> ZlibHeader() {
-  // CMF 0x78: deflate with a 32 KiB window; FLG 0xDA: level 9 ("maximum
-  // compression"), no dictionary, check bits making CMF*256+FLG divisible by 31.
+  // CMF 0x78: deflate with a 32 KiB window; FLG 0xDA: "maximum compression"
+  // (as libdeflate's own zlib wrapper says for its levels 7 and above), no
+  // dictionary, check bits making CMF*256+FLG divisible by 31.
   return {0x78, 0xDA};
 }
 
@@ -246,14 +224,14 @@ std::size_t PngRowBytes(const TBitmap& image) {
 TZlibStream DeflateFilteredRows(const TBitmap& image, const TDeflateOptions& options) {
   const TFilteredRows rows(image);
   std::vector<TSlice> slices = PlanSlices(rows, options.SliceBytes);
-  CompressAll(rows, slices, ThreadCount(options.Threads), options.Events);
+  CompressAll(rows, slices, options, ThreadCount(options.Threads));
 
   TZlibStream stream;
   stream.Pieces.reserve(slices.size() + 2);
   stream.Pieces.push_back(ZlibHeader());
   uLong adler = adler32(0L, Z_NULL, 0);
   for (TSlice& slice : slices) {
-    adler = adler32_combine(adler, slice.Adler, static_cast<z_off_t>(slice.InputBytes));
+    adler = adler32_combine(adler, slice.Adler, static_cast<z_off_t>(slice.Size));
     stream.Pieces.push_back(std::move(slice.Bytes));
   }
   stream.Pieces.push_back(BigEndian32(adler));

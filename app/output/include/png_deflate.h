@@ -1,15 +1,18 @@
 // The zlib stream of a PNG's image data, compressed on several cores.
 //
-// Deflate at level 9 is the slowest step of writing a PNG. The filtered row
-// stream is cut into slices at row boundaries; each slice becomes a raw
-// deflate stream primed with the 32 KiB of rows before it, so matches reach
-// back across the cut as they would in one stream. Slices other than the last
-// end on a byte boundary (a sync flush), so laid one after another behind the
-// zlib header and followed by the Adler-32 of the whole they are one valid
-// zlib stream at level 9 with the default window and memory settings.
+// Deflate is the slowest step of writing a PNG. The filtered row stream is
+// cut into slices of 1 MiB, each compressed on its own by libdeflate, whose
+// near-optimal parsing at levels 10-12 writes files several percent smaller
+// than zlib's level 9 in about its time. libdeflate compresses whole buffers
+// only and ends each with a final block; every slice but the last is made
+// non-final and brought to a byte boundary (deflate_join.h), so laid one
+// after another behind the zlib header and followed by the Adler-32 of the
+// whole, combined from the slices' own, they are one valid zlib stream.
+// A slice starts without the rows before it as its history, which costs
+// about 0.2 % of the size at 1 MiB.
 //
-// The slices depend only on the image's size, never on how many threads
-// run, so the same image always gives the same bytes.
+// The slices depend only on the image, never on how many threads run, so
+// the same image always gives the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -30,24 +33,31 @@ struct TZlibStream {
   std::vector<uint8_t> Joined() const;
 };
 
+constexpr int kPngDeflateLevel = 10;
+
 struct TDeflateOptions {
-  // Uncompressed bytes a slice takes at least (whole rows); an image with
-  // fewer is compressed as one slice on the calling thread.
+  // Uncompressed bytes of a slice (the last one may hold fewer); an image
+  // with fewer is compressed as one slice on the calling thread.
   std::size_t SliceBytes = std::size_t{1} << 20;
   // 0: one per core.
   unsigned Threads = 0;
   // Gets its pending events after each slice the calling thread compresses;
   // null when nobody waits for events.
   TReductionHost* Events = nullptr;
+  // libdeflate's compression level, 0-12. The default is the smallest
+  // output that keeps the PNG job's time at what zlib's level 9 took.
+  int Level = kPngDeflateLevel;
 };
 
 // Bytes of one packed row of an indexed image, as PNG stores it.
 std::size_t PngRowBytes(const TBitmap& image);
 
 // Every row of the indexed image with filter type 0 (None) in front,
-// compressed at level 9. Unused bits at the end of a packed row are written
-// as 0. Throws TEncodeError when zlib fails, std::bad_alloc when memory
-// runs out. When no thread can be started the calling thread does it all.
+// compressed into one zlib stream whose header says maximum compression
+// with a 32 KiB window. Unused bits at the end of a packed row are written
+// as 0. Throws TEncodeError when the compression fails, std::bad_alloc when
+// memory runs out. When no thread can be started the calling thread does it
+// all.
 TZlibStream DeflateFilteredRows(const TBitmap& image, const TDeflateOptions& options = {});
 
 }  // namespace korvane
