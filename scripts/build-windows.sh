@@ -5,9 +5,10 @@
 #   scripts/build-windows.sh [cmake --build arguments...]
 #
 # Installs what it needs with scripts/setup.sh windows when it is missing (as
-# root), builds libpng, libjpeg-turbo (with its SIMD code), giflib and
-# GoogleTest from Debian 12's own source packages once into
-# build/windows-deps, then builds the project into build/windows. The
+# root), builds libpng, libjpeg-turbo (with its SIMD code), libdeflate, giflib
+# and GoogleTest from Debian 12's own source packages once into
+# build/windows-deps (a library added since that folder was made is built on
+# its own there), then builds the project into build/windows. The
 # programs land in build/windows/app/cli/korvane-cli.exe and
 # build/windows/app/win32/korvane.exe, and both in
 # build/windows/korvane-<version>-win64.zip. Arguments are handed to cmake --build,
@@ -28,7 +29,9 @@ scripts/setup.sh windows
 # --- The libraries, from the same Debian source packages as the Linux build ---
 
 # A private list of source entries built from the system's own archive
-# addresses, so that the system's apt configuration stays untouched.
+# addresses, so that the system's apt configuration stays untouched. The
+# arguments are the libraries to fetch, each as its Linux development
+# package and source package (libpng-dev:libpng1.6).
 fetch_sources() {
   local apt_dir="$deps/apt"
   mkdir -p "$apt_dir/lists/partial" "$deps/src"
@@ -39,20 +42,19 @@ fetch_sources() {
   "${apt[@]}" update >/dev/null
   # Each library at the version the Linux build uses where the archive still
   # has it, else at the archive's own.
-  local dev source
-  for dev in libpng-dev:libpng1.6 libjpeg62-turbo-dev:libjpeg-turbo libgif-dev:giflib \
-             googletest:googletest; do
-    source=$(dpkg-query -W -f='${source:Package}=${source:Version}' "${dev%%:*}" 2>/dev/null || true)
+  local dev source name dsc
+  for dev in "$@"; do
+    name=${dev#*:}
+    # One line per installed architecture of the package: the first will do.
+    source=$(dpkg-query -W -f='${source:Package}=${source:Version}\n' "${dev%%:*}" 2>/dev/null |
+             head -n 1 || true)
+    rm -f "$deps/src/$name"_*
     (cd "$deps/src" && { [ -n "$source" ] && "${apt[@]}" source --download-only "$source" ||
-                         "${apt[@]}" source --download-only "${dev#*:}"; })
-  done
-  local dsc
-  for dsc in "$deps"/src/*.dsc; do
-    local name
-    name=$(basename "$dsc" .dsc)
-    name=${name%%_*}
-    rm -rf "$deps/src/$name"
-    dpkg-source --no-check -x "$dsc" "$deps/src/$name" >/dev/null
+                         "${apt[@]}" source --download-only "$name"; })
+    for dsc in "$deps/src/$name"_*.dsc; do
+      rm -rf "$deps/src/$name"
+      dpkg-source --no-check -x "$dsc" "$deps/src/$name" >/dev/null
+    done
   done
 }
 
@@ -78,15 +80,34 @@ build_libraries() {
        CFLAGS="-O2 -std=gnu99 -Wall" >/dev/null
   install -D -m 644 "$deps/src/giflib/libgif.a" "$prefix/lib/libgif.a"
   install -D -m 644 "$deps/src/giflib/gif_lib.h" "$prefix/include/gif_lib.h"
+  build_libdeflate
+}
+
+# libdeflate, the PNG writer's compressor, has only a Makefile too; for a
+# Windows compiler it names its static library libdeflatestatic.lib, which is
+# installed under the name the linker looks for.
+build_libdeflate() {
+  make -C "$deps/src/libdeflate" -j"$jobs" libdeflatestatic.lib CC="$triple-gcc-posix" \
+       AR="$triple-ar" >/dev/null
+  install -D -m 644 "$deps/src/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+  install -D -m 644 "$deps/src/libdeflate/libdeflate.h" "$prefix/include/libdeflate.h"
 }
 
 if [ ! -f "$deps/done" ]; then
   started=$(date +%s)
   rm -rf "$deps"
-  fetch_sources
+  fetch_sources libpng-dev:libpng1.6 libjpeg62-turbo-dev:libjpeg-turbo libdeflate-dev:libdeflate \
+                libgif-dev:giflib googletest:googletest
   build_libraries
   touch "$deps/done"
   echo "Libraries built in $(( $(date +%s) - started )) s into $prefix"
+fi
+# Libraries made before libdeflate was added lack it: it alone is fetched and
+# built, the others stay.
+if [ ! -f "$prefix/lib/libdeflate.a" ]; then
+  fetch_sources libdeflate-dev:libdeflate
+  build_libdeflate
+  echo "libdeflate built into $prefix"
 fi
 
 # --- The project ---

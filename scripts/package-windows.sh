@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the Windows programs into korvane-<version>-win64.zip: korvane.exe,
 # korvane-cli.exe, a short read-me and the licence notices of the libraries
-# linked into them (zlib, libpng, libjpeg-turbo).
+# linked into them (zlib, libpng, libjpeg-turbo, libdeflate).
 #   scripts/package-windows.sh BUILD_DIR SOURCES_DIR OUTPUT_DIR
 # BUILD_DIR is the cross-build's folder, SOURCES_DIR the folder where the
 # libraries' Debian source trees were unpacked. zlib comes prebuilt from
@@ -29,7 +29,8 @@ mkdir -p "$stage/$name/licences"
 
 for file in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" \
             /usr/share/doc/libz-mingw-w64-dev/copyright "$sources/libpng1.6/LICENSE" \
-            "$sources/libjpeg-turbo/LICENSE.md" "$sources/libjpeg-turbo/README.ijg"; do
+            "$sources/libjpeg-turbo/LICENSE.md" "$sources/libjpeg-turbo/README.ijg" \
+            "$sources/libdeflate/COPYING"; do
   [ -f "$file" ] || { echo "package-windows.sh: not found: $file" >&2; exit 1; }
 done
 
@@ -48,6 +49,7 @@ cp "$sources/libpng1.6/LICENSE" "$stage/$name/licences/libpng.txt"
 # libjpeg-turbo's notice names the Independent JPEG Group's, which follows.
 cat "$sources/libjpeg-turbo/LICENSE.md" <(printf '\n\n') "$sources/libjpeg-turbo/README.ijg" \
   > "$stage/$name/licences/libjpeg-turbo.txt"
+cp "$sources/libdeflate/COPYING" "$stage/$name/licences/libdeflate.txt"
 cp resources/windows-readme.txt "$stage/$name/README.txt"
 
 # Windows' own editor wants CR LF line ends in the text files.

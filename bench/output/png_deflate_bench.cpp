@@ -1,11 +1,15 @@
-// Times level-9 compression of a PNG's image data as one stream on one
-// core (what zlib alone gives) against the sliced stream on every core, and
-// the GIF and PNG encoders as a whole, on a dithered 8-bit image.
+// Times the compression of a PNG's image data at each of libdeflate's top
+// levels, in 1 MiB slices on every core as the writer does it and on one
+// core, against zlib's level 9 in one stream (what the writer used before),
+// with the sizes; then the GIF and PNG encoders as a whole.
 //
-//   bench_output [width height]     default 4000 x 3000 (12 MP)
+//   bench_output [width height]     a dithered 8-bit image, default 4000 x 3000
+//   bench_output FILE.png...        the rows of indexed PNG files (e.g. the
+//                                   converter's own outputs)
 //
-// The image is a smooth synthetic scene error-diffused onto a fixed
-// 252-color cube, so its indices carry the fine noise of a dithered photo.
+// The generated image is a smooth synthetic scene error-diffused onto a
+// fixed 252-color cube, so its indices carry the fine noise of a dithered
+// photo.
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -16,10 +20,13 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "conversion_host.h"
 #include "gif_writer.h"
+#include "load_input_image.h"
 #include "png_deflate.h"
 #include "png_writer.h"
 
@@ -121,43 +128,121 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& stream, std::size_t siz
   return out;
 }
 
-void Report(const char* what, TTiming time, std::size_t bytes, std::size_t raw) {
-  std::printf("%-36s %7.3f s wall %7.3f s cpu %10zu bytes (%.2f%% of %zu)\n", what, time.wall,
-              time.cpu, bytes, 100.0 * bytes / raw, raw);
+// The rows as PNG stores them: filter byte 0, the packed row, its unused
+// low bits cleared.
+std::vector<uint8_t> FilteredRows(const TBitmap& image) {
+  const std::size_t rowBytes = PngRowBytes(image);
+  const unsigned usedBits =
+      static_cast<unsigned>(image.Width()) * BitsPerPixel(image.PixelFormat()) % 8;
+  std::vector<uint8_t> rows;
+  rows.reserve((rowBytes + 1) * image.Height());
+  for (int y = 0; y < image.Height(); ++y) {
+    rows.push_back(0);
+    rows.insert(rows.end(), image.ScanLine(y), image.ScanLine(y) + rowBytes);
+    if (usedBits != 0) rows.back() &= static_cast<uint8_t>(0xFF00u >> usedBits);
+  }
+  return rows;
 }
 
-int Run(int width, int height) {
+std::vector<uint8_t> ZlibLevel9(const std::vector<uint8_t>& rows) {
+  uLongf size = compressBound(rows.size());
+  std::vector<uint8_t> out(size);
+  if (compress2(out.data(), &size, rows.data(), rows.size(), 9) != Z_OK) {
+    throw std::runtime_error("zlib's compress2 failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+void Report(const std::string& what, TTiming time, std::size_t bytes, std::size_t reference) {
+  std::printf("%-40s %7.3f s wall %7.3f s cpu %10zu bytes %+7.2f%%\n", what.c_str(), time.wall,
+              time.cpu, bytes, 100.0 * (double(bytes) - double(reference)) / double(reference));
+}
+
+// Returns whether every stream decoded to the rows.
+bool CompareLevels(const TBitmap& image) {
+  const std::vector<uint8_t> rows = FilteredRows(image);
+  std::vector<uint8_t> zlib;
+  const TTiming zlibTime = Median([&] { zlib = ZlibLevel9(rows); });
+  std::printf("%zu bytes of rows; sizes against zlib level 9 in one stream\n", rows.size());
+  Report("zlib level 9, one stream, one core", zlibTime, zlib.size(), zlib.size());
+  bool same = Inflate(zlib, rows.size()) == rows;
+  for (const int level : {10, 11, 12}) {
+    TDeflateOptions allCores;
+    allCores.Level = level;
+    TDeflateOptions oneCore = allCores;
+    oneCore.Threads = 1;
+    TZlibStream sliced;
+    const TTiming slicedTime = Median([&] { sliced = DeflateFilteredRows(image, allCores); });
+    const TTiming oneCoreTime = Median([&] { DeflateFilteredRows(image, oneCore); });
+    const std::vector<uint8_t> joined = sliced.Joined();
+    const bool decoded = Inflate(joined, rows.size()) == rows;
+    same = same && decoded;
+    const std::string name = "libdeflate " + std::to_string(level) + ", 1 MiB slices, ";
+    Report(name + "all cores", slicedTime, joined.size(), zlib.size());
+    Report(name + "one core", oneCoreTime, joined.size(), zlib.size());
+  }
+  TDeflateOptions whole;
+  whole.SliceBytes = std::size_t{1} << 40;
+  whole.Threads = 1;
+  TZlibStream one;
+  const TTiming wholeTime = Median([&] { one = DeflateFilteredRows(image, whole); });
+  const std::vector<uint8_t> joined = one.Joined();
+  same = same && Inflate(joined, rows.size()) == rows;
+  Report("libdeflate " + std::to_string(kPngDeflateLevel) + ", one stream, one core", wholeTime,
+         joined.size(), zlib.size());
+  std::printf("decoded rows identical: %s\n", same ? "yes" : "NO");
+  return same;
+}
+
+void PrintPeak(const TBitmap& image) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory %.1f MiB (the image itself %.1f MiB)\n",
+              usage.ru_maxrss / 1024.0, image.Stride() * double(image.Height()) / (1 << 20));
+}
+
+int RunGenerated(int width, int height) {
   const TBitmap image = DitheredImage(width, height);
-  const std::size_t raw = (PngRowBytes(image) + 1) * height;
   std::printf("%d x %d 8-bit dithered, %u hardware threads, median of %d runs\n", width, height,
               std::thread::hardware_concurrency(), kRuns);
-
-  const TDeflateOptions oneStream{std::size_t{1} << 40, 1};
-  const TDeflateOptions slicedOneCore{TDeflateOptions{}.SliceBytes, 1};
-  const TDeflateOptions slicedAllCores{};
-  TZlibStream single, sliced;
-  const TTiming singleTime = Median([&] { single = DeflateFilteredRows(image, oneStream); });
-  const TTiming slicedOneTime = Median([&] { DeflateFilteredRows(image, slicedOneCore); });
-  const TTiming slicedTime = Median([&] { sliced = DeflateFilteredRows(image, slicedAllCores); });
-
-  const std::vector<uint8_t> a = single.Joined(), b = sliced.Joined();
-  const bool same = Inflate(a, raw) == Inflate(b, raw);
-  Report("deflate, one stream, one core", singleTime, a.size(), raw);
-  Report("deflate, 1 MiB slices, one core", slicedOneTime, b.size(), raw);
-  Report("deflate, 1 MiB slices, all cores", slicedTime, b.size(), raw);
-  std::printf("speed-up %.2fx, size change %+.3f%%, decoded rows identical: %s\n",
-              singleTime.wall / slicedTime.wall,
-              100.0 * (double(b.size()) - double(a.size())) / a.size(), same ? "yes" : "NO");
+  const bool same = CompareLevels(image);
 
   std::vector<uint8_t> png, gif;
   const TTiming pngTime = Median([&] { png = EncodePng(image); });
   const TTiming gifTime = Median([&] { gif = EncodeGif(image); });
-  Report("EncodePng (whole file)", pngTime, png.size(), raw);
-  Report("EncodeGif (whole file)", gifTime, gif.size(), raw);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak resident memory %.1f MiB (the image itself %.1f MiB)\n",
-              usage.ru_maxrss / 1024.0, image.Stride() * double(height) / (1 << 20));
+  const std::size_t raw = (PngRowBytes(image) + 1) * height;
+  Report("EncodePng (whole file; against the rows)", pngTime, png.size(), raw);
+  Report("EncodeGif (whole file; against the rows)", gifTime, gif.size(), raw);
+  PrintPeak(image);
+  return same ? 0 : 1;
+}
+
+// Reads files without a window: no settings, no events.
+class TFileHost : public TConversionHost {
+ public:
+  void Log(const std::string&) override {}
+  bool IsChecked(TSettingItem) override { return false; }
+  TBitmap ReadClipboardBitmap() override { throw std::runtime_error("no clipboard here"); }
+  void ProcessMessages() override {}
+};
+
+int RunFiles(int count, char** files) {
+  std::printf("%u hardware threads, median of %d runs\n", std::thread::hardware_concurrency(),
+              kRuns);
+  bool same = true;
+  for (int i = 0; i < count; ++i) {
+    TFileHost host;
+    const TBitmap image = LoadInputImage(files[i], host);
+    if (image.PixelFormat() == TPixelFormat::pf24bit ||
+        image.PixelFormat() == TPixelFormat::pf32bit) {
+      std::fprintf(stderr, "bench_output: %s: not an indexed image\n", files[i]);
+      return 2;
+    }
+    std::printf("\n%s: %d x %d, %d bits a pixel\n", files[i], image.Width(), image.Height(),
+                BitsPerPixel(image.PixelFormat()));
+    same = CompareLevels(image) && same;
+  }
   return same ? 0 : 1;
 }
 
@@ -165,14 +250,22 @@ int Run(int width, int height) {
 }  // namespace korvane
 
 int main(int argc, char** argv) {
-  int width = 4000, height = 3000;
-  if (argc == 3) {
-    width = std::atoi(argv[1]);
-    height = std::atoi(argv[2]);
+  try {
+    if (argc >= 2 && std::string(argv[1]).find(".png") != std::string::npos) {
+      return korvane::RunFiles(argc - 1, argv + 1);
+    }
+    int width = 4000, height = 3000;
+    if (argc == 3) {
+      width = std::atoi(argv[1]);
+      height = std::atoi(argv[2]);
+    }
+    if ((argc != 1 && argc != 3) || width <= 0 || height <= 0) {
+      std::fprintf(stderr, "usage: bench_output [width height | FILE.png...]\n");
+      return 2;
+    }
+    return korvane::RunGenerated(width, height);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_output: %s\n", e.what());
+    return 1;
   }
-  if ((argc != 1 && argc != 3) || width <= 0 || height <= 0) {
-    std::fprintf(stderr, "usage: bench_output [width height]\n");
-    return 2;
-  }
-  return korvane::Run(width, height);
 }
