@@ -11,8 +11,8 @@
 # For every job it prints the median and best wall time of several runs,
 # the CPU time (user + system, mean of the runs), the floor (that CPU time
 # divided by the cores the program can use: the wall time if its work were
-# spread evenly over them), the ratio wall/floor, and the peak memory of one
-# more run. Installs nothing: scripts/setup.sh bench brings the tools and
+# spread evenly over them), the ratio wall/floor, and the peak memory and
+# output file size of one more run. Installs nothing: scripts/setup.sh bench brings the tools and
 # the photograph.
 #   bench/e2e/run_e2e.sh              5 timed runs each, after one warm-up
 #   RUNS=9 bench/e2e/run_e2e.sh
@@ -79,8 +79,9 @@ run=$work/run
 cores=$(nproc)
 korvane_cores=$((cores < 4 ? cores : 4))
 
-# Fills median, best, cpu and peak of the job named, run as the command given.
-declare -A median best cpu peak used
+# Fills median, best, cpu, peak and bytes of the job named, run as the
+# command given.
+declare -A median best cpu peak bytes
 time_job() {
   local name=$1 command=$2 fresh=$3
   hyperfine --style basic --runs "$runs" --warmup 1 --prepare "$fresh" \
@@ -97,6 +98,8 @@ time_job() {
   bash -c "$fresh"
   /usr/bin/time -f %M -o "$work/$name.kb" bash -c "$command" >"$work/$name.out"
   peak[$name]=$(awk '{ printf "%.0f", $1 / 1024 }' "$work/$name.kb")
+  # The run's folder holds links to the inputs and the one file it wrote.
+  bytes[$name]=$(find "$run" -maxdepth 1 -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -106,9 +109,9 @@ row() {
   local job=$1 tool=$2 name=$3 cores_used=$4
   local floor
   floor=$(awk -v c="${cpu[$name]}" -v n="$cores_used" 'BEGIN { printf "%.3f", c / n }')
-  printf '%-26s %-12s %8.3f %8.3f %8.3f %5d %8.3f %10s %8s\n' "$job" "$tool" "${median[$name]}" \
+  printf '%-26s %-12s %8.3f %8.3f %8.3f %5d %8.3f %10s %8s %11s\n' "$job" "$tool" "${median[$name]}" \
     "${best[$name]}" "${cpu[$name]}" "$cores_used" "$floor" "$(ratio "${median[$name]}" "$floor")" \
-    "${peak[$name]}"
+    "${peak[$name]}" "${bytes[$name]}"
 }
 
 summary=$work/summary
@@ -135,8 +138,8 @@ for picture in $pictures; do
   {
     echo
     echo "Picture: $picture ($(basename "$png") and $(basename "$jpg"), $size)"
-    printf '%-26s %-12s %8s %8s %8s %5s %8s %10s %8s\n' "job" "tool" "median s" "best s" "CPU s" \
-      "cores" "floor s" "wall/floor" "peak MB"
+    printf '%-26s %-12s %8s %8s %8s %5s %8s %10s %8s %11s\n' "job" "tool" "median s" "best s" \
+      "CPU s" "cores" "floor s" "wall/floor" "peak MB" "out bytes"
     row "PNG -> 256-color F-S PNG" "korvane-cli" "$picture.korvane_png" "$korvane_cores"
     row "" "pngquant" "$picture.pngquant" "$cores"
     row "JPEG -> 256-color GIF" "korvane-cli" "$picture.korvane_gif" "$korvane_cores"

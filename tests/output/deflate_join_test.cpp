@@ -154,9 +154,9 @@ TEST(MakeFollowable, PaddingBitsAndTrailingBytesAreDropped) {
   // A compressor's padding need not be zero, and bytes past the stream are
   // not part of it: neither may reach the stored block.
   TBitWriter slice;
-  FixedBlock(slice, true, {'q', 'r'});  // ends on bit 26: 6 bits of padding
+  FixedBlock(slice, true, {'q', 'r'});  // ends on bit 26: bits 2-7 of its last byte are padding
   std::vector<uint8_t> bytes = slice.Bytes();
-  bytes.back() |= 0xC0;
+  bytes.back() |= 0xFC;  // where the stored block's header and padding go
   bytes.push_back(0x5A);
   const TFinalBlock found = FindFinalBlock(bytes.data(), bytes.size());
   EXPECT_EQ(found.EndBit, slice.Bits());
