@@ -86,7 +86,7 @@ TEST_P(PngLayout, ChunksPaletteRowsAndPixels) {
 
   const std::vector<uint8_t> stream = png.IdatStream();
   ASSERT_GE(stream.size(), 2u);
-  EXPECT_EQ(stream[0], 0x78);    // deflate, 32 KiB window
+  EXPECT_EQ(stream[0], 0x78);  // deflate, 32 KiB window
   EXPECT_EQ(stream[1], 0xDA);  // maximum compression
   const std::vector<uint8_t> raw = Inflate(stream);
   const std::size_t rowBytes = (static_cast<std::size_t>(c.Width) * depth + 7) / 8;
