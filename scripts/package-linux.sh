@@ -3,7 +3,7 @@
 # Debian 12: korvane (the window) and korvane-cli, release-built and
 # stripped, the desktop entry, the icon at each size, and the licence notices.
 #   scripts/package-linux.sh
-# The programs link Debian 12's own libraries (Qt 6, libpng, libjpeg-turbo,
+# The programs link Debian 12's own libraries (Qt 6, libpng, libjpeg-turbo, libdeflate,
 # zlib), so the package depends on those packages instead of carrying copies;
 # dpkg-shlibdeps reads the dependencies from the programs' imports and the
 # libraries' symbol files, with the lowest versions the programs need.
