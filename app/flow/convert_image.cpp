@@ -1,12 +1,10 @@
 #include "convert_image.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "NColorReduction.h"
 #include "errors.h"
 #include "image_limits.h"
 #include "load_input_image.h"
+#include "name_lookup.h"
 #include "pack_to_4bit.h"
 #include "save_output_image.h"
 #include "to_grayscale.h"
@@ -40,9 +38,7 @@ std::string SkipReason(const std::string& fileName, const TBitmap& bitmap) {
   if (bitmap.PixelFormat() == TPixelFormat::pfDevice && !fileName.empty()) {
     // A dropped folder is no file at all; saying its name lacks an image
     // extension would send the user looking for the wrong fault.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(fileName, ignored))
-      return "it is a folder, not an image file";
+    if (IsDirectory(fileName)) return "it is a folder, not an image file";
     return "the file name does not end in .bmp, .jpg, .jpeg or .png";
   }
   return "the image has no pixels (" + std::to_string(bitmap.Width()) + " x " +

@@ -11,10 +11,8 @@ namespace korvane {
 
 TNameParts SplitFileName(const std::string& name) {
   TNameParts parts;
-  const std::size_t delimiter = name.find_last_of(PathDelimiters());
-  const std::size_t fileStart = delimiter == std::string::npos ? 0 : delimiter + 1;
-  parts.Directory = name.substr(0, fileStart);
-  const std::string file = name.substr(fileStart);
+  parts.Directory = DirectoryPart(name);
+  const std::string file = FilePart(name);
   const std::size_t dot = file.rfind('.');
   parts.Base = file.substr(0, dot);
   if (dot != std::string::npos) parts.Extension = file.substr(dot);
@@ -22,9 +20,8 @@ TNameParts SplitFileName(const std::string& name) {
 }
 
 std::string ChangeFileExt(const std::string& name, const std::string& extension) {
-  const std::size_t last = name.find_last_of(std::string(PathDelimiters()) + ".");
-  if (last != std::string::npos && name[last] == '.') return name.substr(0, last) + extension;
-  return name + extension;
+  const std::size_t dot = ExtensionDot(name);
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
 }
 
 TNameSequence::TNameSequence(std::string name)

@@ -29,8 +29,8 @@ bool ListedEntryIsDirectory(DIR* dir, const dirent& entry) {
 
 bool IsTakenInListing(const std::string& name) {
   const std::string directory = DirectoryPart(name);
-  const std::string file = name.substr(name.find_last_of(PathDelimiters()) + 1);
-  std::unique_ptr<DIR, TDirCloser> dir(opendir(directory.c_str()));
+  const std::string file = FilePart(name);
+  std::unique_ptr<DIR, TDirCloser> dir(opendir(directory.empty() ? "." : directory.c_str()));
   if (!dir) return false;
   while (const dirent* entry = readdir(dir.get())) {
     if (file == entry->d_name) return !ListedEntryIsDirectory(dir.get(), *entry);
@@ -51,6 +51,11 @@ bool IsNameTaken(const std::string& name) {
     case EINVAL: return false;
     default: return IsTakenInListing(name);
   }
+}
+
+bool IsDirectory(const std::string& utf8Name) {
+  struct stat status;
+  return stat(utf8Name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace korvane

@@ -18,9 +18,9 @@ struct TFindCloser {
 }  // namespace
 
 bool IsTakenInListing(const std::string& name) {
-  const std::string file = name.substr(name.find_last_of(PathDelimiters()) + 1);
-  const std::wstring wideFile = WideFromUtf8(file);
+  const std::wstring wideFile = WideFromUtf8(FilePart(name));
   WIN32_FIND_DATAW entry;
+  // A bare name's directory part is empty: "*" lists the current folder.
   TFindCloser find{FindFirstFileW(SystemPath(DirectoryPart(name) + "*").c_str(), &entry)};
   if (find.Handle == INVALID_HANDLE_VALUE) return false;
   do {
@@ -46,6 +46,14 @@ bool IsNameTaken(const std::string& name) {
     case ERROR_BAD_NETPATH: return false;
     default: return IsTakenInListing(name);
   }
+}
+
+bool IsDirectory(const std::string& utf8Name) {
+  // The name goes to the system as UTF-16, converted here: a conversion
+  // through the C library's locale would not find a folder whose name is
+  // not ASCII.
+  const DWORD attributes = GetFileAttributesW(SystemPath(utf8Name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace korvane

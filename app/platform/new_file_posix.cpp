@@ -82,8 +82,11 @@ bool TemporaryUnsupported(int error) {
 
 TCreateResult WriteLinked(const std::string& name, std::span<const uint8_t> data,
                           TCreateMethod method) {
+  // The unnamed file is made in the output's own folder, so that linking it
+  // to its name never crosses a file system.
+  const std::string directory = DirectoryPart(name);
   TPosixFileDescriptor file(
-      open(DirectoryPart(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+      open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!file.Valid()) {
     if (method == TCreateMethod::Automatic && TemporaryUnsupported(errno)) {
       return WriteExclusive(name, data);

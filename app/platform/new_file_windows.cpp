@@ -79,7 +79,7 @@ std::wstring CreateTemporary(const std::string& name, TWindowsHandle& file) {
     char tail[64];
     std::snprintf(tail, sizeof tail, ".korvane-%lu-%u.tmp", GetCurrentProcessId(),
                   sequence.fetch_add(1));
-    const std::wstring path = SystemPath((directory == "." ? "" : directory) + tail);
+    const std::wstring path = SystemPath(directory + tail);
     HANDLE handle = CreateNew(path, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
     if (handle != INVALID_HANDLE_VALUE) {
       file.Reset(handle);

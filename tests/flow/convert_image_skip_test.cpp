@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "flow_fixtures.h"
+#include "folders.h"
 #include "recording_host.h"
 #include "temp_dir.h"
 #include "test_data_path.h"
@@ -61,18 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
                     TSkipCase{"photo", false, Gif}, TSkipCase{"photo.", true, Png},
                     TSkipCase{"archive.png.jpe", false, Gif}));
 
-TEST(SkippedInputTest, AFolderIsSkippedAsAFolder) {
+class SkippedFolderTest : public testing::TestWithParam<const char*> {};
+
+// A dropped folder is skipped as what it is, whatever characters its name
+// has and even when it is named like an image: the system says it is a
+// folder, not its name.
+TEST_P(SkippedFolderTest, IsSkippedAsAFolder) {
   TTempDir dir;
-  const std::string folder = dir.File("holiday pictures");
-  std::filesystem::create_directory(folder);
+  const std::string folder = dir.File(GetParam());
+  test::MakeFolder(folder);
   TRecordingHost host;
+  host.Choose(Png);
 
   const TConversionResult result = ConvertImage(folder, host);
   EXPECT_TRUE(result.Skipped);
   EXPECT_EQ(host.Lines, (std::vector<std::string>{
                             "Input: " + folder, "Skipped: it is a folder, not an image file", ""}));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"holiday pictures"});
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{GetParam()});
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SkippedFolderTest,
+                         testing::Values("holiday pictures", "Photos \xC3\xA9t\xC3\xA9",
+                                         "\xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x98\x80"));
 
 TEST(SkippedInputTest, AZeroSizedImageIsSkippedWithItsSize) {
   TRecordingHost host;

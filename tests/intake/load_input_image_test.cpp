@@ -39,8 +39,12 @@ TEST(ExtensionKey, IsTheLowerCasedTailAfterTheLastDotOfTheFilePart) {
       {"C:\\pics.old\\photo", ""},
       {"C:photo.BMP", "bmp"},
       {"C:archive.", ""},
-      // A slash is no delimiter in Windows names as the program splits them.
-      {"C:/pics.old/photo", "old/photo"},
+      // Windows takes a slash for a backslash: a dot before either is a
+      // folder's.
+      {"C:/pics.old/photo", ""},
+      {"/pics.png/photo", ""},
+      {"C:/pics/photo.Png", "png"},
+      {"C:\\a.b/c", ""},
 #else
       {"/pics.old/photo", ""},
       // Backslash and colon are ordinary characters of a Linux file name.

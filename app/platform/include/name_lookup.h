@@ -1,6 +1,7 @@
-// Whether an output name is free. A name counts as taken only when a file
-// (not a folder) has it, so a folder of the final name makes the creation
-// fail rather than move the output to another name.
+// What the system says a name is. An output name counts as taken only when
+// a file (not a folder) has it, so a folder of the final name makes the
+// creation fail rather than move the output to another name; and a dropped
+// folder is told apart from a file by asking the system, never by its name.
 #pragma once
 
 #include <string>
@@ -15,5 +16,9 @@ bool IsNameTaken(const std::string& name);
 // The listing lookup on its own: taken when the directory lists the file
 // part and the entry is not a directory.
 bool IsTakenInListing(const std::string& name);
+
+// Whether the name (UTF-8, as the program keeps names) is a folder, or a link
+// to one. False when it does not exist or the system cannot say.
+bool IsDirectory(const std::string& utf8Name);
 
 }  // namespace korvane

@@ -17,7 +17,9 @@ std::string FailureReason(const std::exception_ptr& error);
 // passes the full path), or "the clipboard's image" for an empty name, then
 // ": " and the reason. A reason that already begins with that path, or with
 // its file part, is not prefixed twice; a file part is replaced by the path,
-// and a clipboard reader's "clipboard:" by "the clipboard's image:".
+// and a clipboard reader's "clipboard:" by "the clipboard's image:". The file
+// part is split by the system's one path rule (path_syntax.h), as the
+// output's name is.
 std::string FailureText(const std::string& inputName, const std::string& reason);
 
 // A full stop is added when the last character's code is above that of ".",

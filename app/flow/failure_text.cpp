@@ -3,6 +3,8 @@
 #include <new>
 #include <string_view>
 
+#include "path_syntax.h"
+
 namespace korvane {
 
 namespace {
@@ -10,19 +12,6 @@ namespace {
 constexpr char kClipboardInput[] = "the clipboard's image";
 // How the clipboard's readers name it in their own reasons.
 constexpr char kClipboardName[] = "clipboard";
-
-// The characters that end a folder in a path as the user gives it. Windows
-// accepts both slashes and the drive colon.
-#ifdef _WIN32
-constexpr const char* kNameDelimiters = "\\/:";
-#else
-constexpr const char* kNameDelimiters = "/";
-#endif
-
-std::string FilePart(const std::string& path) {
-  const std::size_t delimiter = path.find_last_of(kNameDelimiters);
-  return delimiter == std::string::npos ? path : path.substr(delimiter + 1);
-}
 
 // Whether the reason opens with this name followed by ":", so that a longer
 // name that merely starts the same way (a.png.bak) does not count.
