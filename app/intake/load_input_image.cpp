@@ -6,6 +6,7 @@
 #include "extension_key.h"
 #include "file_bytes.h"
 #include "jpeg_reader.h"
+#include "name_lookup.h"
 #include "png_reader.h"
 
 namespace korvane {
@@ -42,9 +43,12 @@ TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host) {
     return image;
   }
   // The name alone chooses the decoder; a file whose content is of another
-  // format fails in the decoder its name chose.
+  // format fails in the decoder its name chose. A folder is no file whatever
+  // its name (a folder may be called x.png): it is not read, and comes back
+  // empty like a name that no decoder takes.
   TBitmap image;
-  if (const TDecoder decode = DecoderFor(ExtensionKey(fileName))) {
+  const TDecoder decode = DecoderFor(ExtensionKey(fileName));
+  if (decode && !IsDirectory(fileName)) {
     image = decode(ReadFileBytes(fileName, &host), fileName, &host);
   }
   host.Log("Input: " + fileName);

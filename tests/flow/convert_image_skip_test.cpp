@@ -83,7 +83,8 @@ TEST_P(SkippedFolderTest, IsSkippedAsAFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Names, SkippedFolderTest,
                          testing::Values("holiday pictures", "Photos \xC3\xA9t\xC3\xA9",
-                                         "\xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x98\x80"));
+                                         "\xE5\x86\x99\xE7\x9C\x9F \xF0\x9F\x98\x80", "x.png",
+                                         "scan.JPG", "x.bmp"));
 
 TEST(SkippedInputTest, AZeroSizedImageIsSkippedWithItsSize) {
   TRecordingHost host;

@@ -125,19 +125,26 @@ TEST_F(LoadInputImageTest, MissingFileFailsNamingTheFileAndTheReason) {
   EXPECT_TRUE(host_.Lines.empty());
 }
 
-// A folder is refused as what it is, before anything tries to read it.
-TEST_F(LoadInputImageTest, FolderNamedLikeAnImageIsNotARegularFile) {
+// A folder named like an image is a folder like any other: nothing is read,
+// and it comes back empty, as a name that no decoder takes does, for the
+// flow to skip as a folder. Reading it directly is refused as what it is.
+TEST_F(LoadInputImageTest, FolderNamedLikeAnImageIsNotRead) {
+  std::vector<std::string> logged;
   for (const char* name : {"folder.jpg", "x.png", "y.BMP"}) {
     const std::string folder = dir_.File(name);
     std::filesystem::create_directory(folder);
+    const TBitmap image = LoadInputImage(folder, host_);
+    EXPECT_TRUE(image.Empty()) << folder;
+    EXPECT_EQ(image.PixelFormat(), TPixelFormat::pfDevice) << folder;
+    logged.push_back("Input: " + folder);
     try {
-      LoadInputImage(folder, host_);
+      ReadFileBytes(folder, nullptr);
       ADD_FAILURE() << folder << " was read";
     } catch (const TFileError& e) {
       EXPECT_EQ(std::string(e.what()), folder + ": not a regular file (a folder)");
     }
   }
-  EXPECT_TRUE(host_.Lines.empty());
+  EXPECT_EQ(host_.Lines, logged);
 }
 
 // A file of many MiB comes in piece by piece, with the host's events given

@@ -11,7 +11,8 @@
 
 namespace korvane {
 
-// Returns an empty image (no pixels) for an extension that names no decoder.
+// Returns an empty image (no pixels) for an extension that names no decoder,
+// and for a folder whatever its name.
 // Throws TFileError, TDecodeError (TLimitError) or TClipboardError.
 TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host);
 
