@@ -12,6 +12,8 @@ namespace korvane::test {
 class TTempDir {
  public:
   TTempDir();
+  // The same inside another folder, such as one on another volume.
+  explicit TTempDir(const std::string& parent);
   ~TTempDir();
   TTempDir(const TTempDir&) = delete;
   TTempDir& operator=(const TTempDir&) = delete;

@@ -8,19 +8,21 @@
 
 namespace korvane::test {
 
-TTempDir::TTempDir() {
+TTempDir::TTempDir() : TTempDir(std::filesystem::temp_directory_path().string()) {}
+
+TTempDir::TTempDir(const std::string& parent) {
   // create_directory says whether it made the folder, so a name another
   // test holds is never shared.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path candidate =
-        std::filesystem::temp_directory_path() / ("korvane-test-" + std::to_string(random()));
+        std::filesystem::path(parent) / ("korvane-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate.string();
       return;
     }
   }
-  throw std::runtime_error("cannot create a temporary directory");
+  throw std::runtime_error("cannot create a temporary directory in " + parent);
 }
 
 TTempDir::~TTempDir() {

@@ -31,13 +31,19 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(path.c_str());
 }
 
-}  // namespace
-
-TTempDir::TTempDir() {
+std::string SystemTempFolder() {
   wchar_t temp[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
   if (length == 0 || length > MAX_PATH) throw std::runtime_error("no temporary folder");
-  std::string base = Utf8FromWide(std::wstring(temp, length));
+  return Utf8FromWide(std::wstring(temp, length));
+}
+
+}  // namespace
+
+TTempDir::TTempDir() : TTempDir(SystemTempFolder()) {}
+
+TTempDir::TTempDir(const std::string& parent) {
+  std::string base = parent;
   while (!base.empty() && base.back() == '\\') base.pop_back();
   // CreateDirectoryW says whether it made the folder, so a name another
   // test program holds is never shared.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "folders.h"
+#include "name_lookup.h"
 #include "temp_dir.h"
 #include "test_data_path.h"
 #include "whole_files.h"
@@ -22,8 +23,10 @@ struct TRun {
   std::string Out;  // UTF-8, "\r\n" line ends
 };
 
-// Runs the program with each argument quoted, standard output into a file.
-TRun RunCli(TTempDir& dir, const std::vector<std::string>& args) {
+// Runs the program with each argument quoted, standard output into a file,
+// in the given working folder (the test's own when empty).
+TRun RunCli(TTempDir& dir, const std::vector<std::string>& args,
+            const std::string& workFolder = "") {
   std::wstring line = L"\"" + WideFromUtf8(KORVANE_CLI_PATH) + L"\"";
   for (const std::string& arg : args) line += L" \"" + WideFromUtf8(arg) + L"\"";
   const std::string outName = dir.File("stdout.txt");
@@ -38,8 +41,9 @@ TRun RunCli(TTempDir& dir, const std::vector<std::string>& args) {
   startup.hStdOutput = out.Get();
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  const std::wstring work = SystemPath(workFolder);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      workFolder.empty() ? nullptr : work.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + std::string(KORVANE_CLI_PATH) + ": " +
                              SystemErrorText(GetLastError()));
   }
@@ -93,6 +97,48 @@ TEST(CliProgramWindows, ConvertsAPathBeyondTheClassicLimit) {
   EXPECT_EQ(run.ExitCode, 0u) << run.Out;
   EXPECT_TRUE(Contains(run.Out, "Output: " + folder + "\\photo[1].png\r\n")) << run.Out;
   EXPECT_EQ(TTempDir::EntriesOf(folder), (std::vector<std::string>{"photo.png", "photo[1].png"}));
+}
+
+// The same path written with slashes, as Windows takes it too.
+std::string WithSlashes(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+// Wine shows the Unix root as drive Z, and /dev/shm there is another file
+// system than /tmp: as two volumes are on Windows, between which a file
+// cannot be renamed.
+bool HasTwoVolumesOnDriveZ() { return IsDirectory("Z:\\dev\\shm") && IsDirectory("Z:\\tmp"); }
+
+// Inputs named with slashes ("Z:/tmp/.../a.png", "/tmp/.../x.y/b.png" from
+// the current drive's root), converted from a working folder on another
+// volume: each output, and the hidden temporary file it is written through,
+// is made in the input's folder, never in the working folder, where the
+// final rename would cross volumes.
+TEST(CliProgramWindows, SlashPathsFromAWorkingFolderOnAnotherVolume) {
+  if (!HasTwoVolumesOnDriveZ()) GTEST_SKIP() << "needs wine's drive Z with /tmp and /dev/shm";
+  TTempDir dir;
+  TTempDir work("Z:\\dev\\shm");
+  TTempDir inputs("Z:\\tmp");
+  MakeFolder(inputs.File("x.y"));
+  const std::vector<uint8_t> png = ReadTestFile("pngsuite/basn2c08.png");
+  WriteFileBytes(inputs.File("a.png"), png);
+  WriteFileBytes(inputs.File("x.y\\b.png"), png);
+  const std::string folder = WithSlashes(inputs.Path());  // "Z:/tmp/korvane-test-..."
+  const std::string drive = folder + "/a.png";
+  const std::string rooted = folder.substr(2) + "/x.y/b.png";  // "/tmp/korvane-test-..."
+
+  for (const char* counter : {"", "[1]"}) {
+    const TRun run = RunCli(dir, {drive, rooted}, work.Path());
+    EXPECT_EQ(run.ExitCode, 0u) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "Output: " + folder + "/a" + counter + ".gif\r\n")) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "Output: " + folder.substr(2) + "/x.y/b" + counter + ".gif\r\n"))
+        << run.Out;
+  }
+  EXPECT_EQ(inputs.Entries(), (std::vector<std::string>{"a.gif", "a.png", "a[1].gif", "x.y"}));
+  EXPECT_EQ(TTempDir::EntriesOf(inputs.File("x.y")),
+            (std::vector<std::string>{"b.gif", "b.png", "b[1].gif"}));
+  EXPECT_EQ(work.Entries(), std::vector<std::string>{});
 }
 
 TEST(CliProgramWindows, NeverReplacesAnExistingOutput) {
