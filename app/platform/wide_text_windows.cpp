@@ -36,18 +36,52 @@ std::string Utf8FromWide(std::wstring_view text) {
   return result;
 }
 
-std::wstring SystemPath(const std::string& name) {
-  std::wstring wide = WideFromUtf8(name);
-  // Room for the 8.3 part a folder name must leave below MAX_PATH.
-  if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\")) return wide;
+namespace {
+
+bool IsLongOrDeviceForm(std::wstring_view path) {
+  return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\");
+}
+
+// The full path the system makes of a name (against the working folder for
+// a relative one), with backslashes only; empty when it cannot make one.
+std::wstring FullPath(const std::wstring& wide) {
   const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return wide;  // the call that uses it reports the error
+  if (needed == 0) return {};
   std::wstring full(needed, L'\0');
   const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (written == 0 || written >= needed) return wide;
+  if (written == 0 || written >= needed) return {};
   full.resize(written);
+  return full;
+}
+
+// The long form takes every character literally, a slash included: it is
+// made only of a full path.
+std::wstring LongForm(const std::wstring& full) {
+  if (IsLongOrDeviceForm(full)) return full;
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
+}
+
+}  // namespace
+
+std::wstring SystemPath(const std::string& name) {
+  std::wstring wide = WideFromUtf8(name);
+  if (IsLongOrDeviceForm(wide)) return wide;
+  // The limit applies to the full path the system makes of a name, not to
+  // the name as typed: a short relative name in a deep working folder needs
+  // the long form as much as a long absolute name does.
+  const std::wstring full = FullPath(wide);
+  if (full.empty()) return wide;  // the call that uses it reports the error
+  // Room for the 8.3 part a folder name must leave below MAX_PATH.
+  if (full.size() < MAX_PATH - 12) return wide;
+  return LongForm(full);
+}
+
+std::wstring FullSystemPath(const std::string& name) {
+  std::wstring wide = WideFromUtf8(name);
+  if (IsLongOrDeviceForm(wide)) return wide;
+  const std::wstring full = FullPath(wide);
+  return full.empty() ? wide : LongForm(full);
 }
 
 std::string SystemErrorText(DWORD error) {

@@ -141,6 +141,24 @@ TEST(CliProgramWindows, SlashPathsFromAWorkingFolderOnAnotherVolume) {
   EXPECT_EQ(work.Entries(), std::vector<std::string>{});
 }
 
+// A short relative name in a working folder deep enough that the full path
+// passes the classic limit of 260 characters.
+TEST(CliProgramWindows, ConvertsARelativeNameWhoseFullPathIsLong) {
+  TTempDir dir;
+  std::string relative;
+  while (dir.Path().size() + relative.size() < 256) {
+    relative += (relative.empty() ? "" : "\\") + std::string("folder-0123456789-abcdefghij");
+    MakeFolder(dir.File(relative));
+  }
+  ASSERT_LT(relative.size(), 248u);
+  WriteFileBytes(dir.File(relative + "\\photo.png"), ReadTestFile("pngsuite/basn2c08.png"));
+  const TRun run = RunCli(dir, {"--format=png", relative + "\\photo.png"}, dir.Path());
+  EXPECT_EQ(run.ExitCode, 0u) << run.Out;
+  EXPECT_TRUE(Contains(run.Out, "Output: " + relative + "\\photo[1].png\r\n")) << run.Out;
+  EXPECT_EQ(TTempDir::EntriesOf(dir.File(relative)),
+            (std::vector<std::string>{"photo.png", "photo[1].png"}));
+}
+
 TEST(CliProgramWindows, NeverReplacesAnExistingOutput) {
   TTempDir dir;
   WriteFileBytes(dir.File("photo.png"), ReadTestFile("pngsuite/basn2c08.png"));

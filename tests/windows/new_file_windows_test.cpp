@@ -3,6 +3,11 @@
 // with any characters and of any length.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <stdexcept>
+#include <vector>
+
 #include "errors.h"
 #include "file_reading.h"
 #include "folders.h"
@@ -11,11 +16,29 @@
 #include "new_file.h"
 #include "temp_dir.h"
 #include "whole_files.h"
+#include "wide_text.h"
 
 namespace korvane::test {
 namespace {
 
 const std::vector<uint8_t> kData = Bytes("GIF89a and the rest");
+
+// Makes a folder the working folder for the scope.
+class TCurrentFolder {
+ public:
+  explicit TCurrentFolder(const std::string& folder) {
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, previous_);
+    if (length == 0 || length > MAX_PATH || !SetCurrentDirectoryW(SystemPath(folder).c_str())) {
+      throw std::runtime_error("cannot work in " + folder);
+    }
+  }
+  ~TCurrentFolder() { SetCurrentDirectoryW(previous_); }
+  TCurrentFolder(const TCurrentFolder&) = delete;
+  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+ private:
+  wchar_t previous_[MAX_PATH + 1];
+};
 
 class NewFileWindows : public testing::TestWithParam<TCreateMethod> {
  protected:
@@ -72,6 +95,27 @@ TEST_P(NewFileWindows, UnicodeNamesBeyondTheClassicPathLimit) {
   EXPECT_EQ(ReadWholeFile(name, 1 << 20), kData);
   EXPECT_EQ(WriteNewFile(name, Bytes("other"), GetParam()), TCreateResult::NameTaken);
   EXPECT_EQ(TTempDir::EntriesOf(folder), std::vector<std::string>{"写真 é😀.gif"});
+}
+
+// A short relative name whose full path, against a short working folder,
+// passes the classic limit: the long form is decided from the full path.
+TEST_P(NewFileWindows, RelativeNameWhoseFullPathIsLong) {
+  std::string relative;
+  while (dir_.Path().size() + relative.size() < 256) {
+    relative += (relative.empty() ? "" : "\\") + std::string("folder-0123456789-abcdefghij");
+    MakeFolder(dir_.File(relative));
+  }
+  ASSERT_LT(relative.size(), 248u);
+  const std::string name = relative + "\\photo.gif";
+  const TCurrentFolder inside(dir_.Path());
+  // Wine has no such limit, so the decision itself is checked as well.
+  EXPECT_TRUE(SystemPath(name).starts_with(L"\\\\?\\")) << name;
+  EXPECT_EQ(WriteNewFile(name, kData, GetParam()), TCreateResult::Written);
+  EXPECT_TRUE(IsNameTaken(name));
+  EXPECT_TRUE(IsDirectory(relative));
+  EXPECT_EQ(ReadWholeFile(name, 1 << 20), kData);
+  EXPECT_EQ(WriteNewFile(name, Bytes("other"), GetParam()), TCreateResult::NameTaken);
+  EXPECT_EQ(TTempDir::EntriesOf(dir_.File(relative)), std::vector<std::string>{"photo.gif"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, NewFileWindows,
