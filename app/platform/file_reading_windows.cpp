@@ -19,10 +19,12 @@ namespace {
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
                                                   const std::function<void()>& betweenReads) {
   // Backup semantics lets a folder open too, so that it is refused as what
-  // it is; other programs may go on reading, writing or renaming the file.
-  TWindowsHandle file(CreateFileW(SystemPath(fileName).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  // it is. Others may go on reading the file, but no writer gets in while it
+  // is read, and a file that a program still has open for writing (a
+  // download, an editor saving) is refused with the system's reason rather
+  // than read half-written.
+  TWindowsHandle file(CreateFileW(SystemPath(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.Valid()) ThrowFileError(fileName, "cannot open", GetLastError());
   // A pipe, a console or another device would make a read wait.
   if (GetFileType(file.Get()) != FILE_TYPE_DISK)

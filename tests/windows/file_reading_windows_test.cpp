@@ -1,5 +1,6 @@
 // A named pipe under an image's name is refused at once: reading it would
-// wait for its server to write.
+// wait for its server to write. A file another program is still writing is
+// refused too, with the system's reason.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -41,6 +42,41 @@ TEST(FileReadingWindows, ReadsAFileWhateverItsName) {
   WriteFileBytes(name, Bytes("bytes"));
   EXPECT_EQ(ReadWholeFile(name, 1 << 20), Bytes("bytes"));
   EXPECT_FALSE(ReadWholeFile(name, 4).has_value());
+}
+
+// A download or an editor still writing the file holds it open for writing
+// (sharing reading and writing, as most writers do): the read is refused,
+// naming the file, rather than taking what is there so far.
+TEST(FileReadingWindows, AFileOpenForWritingIsRefusedNamingIt) {
+  TTempDir dir;
+  const std::string name = dir.File("download é.png");
+  WriteFileBytes(name, Bytes("half an image"));
+  TWindowsHandle writer(CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(writer.Valid());
+  const std::string expected = name + ": cannot open: " + SystemErrorText(ERROR_SHARING_VIOLATION);
+  try {
+    ReadWholeFile(name, 1 << 20);
+    FAIL() << "read while a writer holds it";
+  } catch (const TFileError& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+  TRecordingHost host;
+  try {
+    LoadInputImage(name, host);
+    FAIL() << "loaded while a writer holds it";
+  } catch (const TFileError& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+  EXPECT_TRUE(host.Lines.empty());
+  // Once the writer is done the file reads; another reader does not stand
+  // in the way.
+  writer.Close();
+  TWindowsHandle reader(CreateFileW(SystemPath(name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(reader.Valid());
+  EXPECT_EQ(ReadWholeFile(name, 1 << 20), Bytes("half an image"));
 }
 
 }  // namespace
