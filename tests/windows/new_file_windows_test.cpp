@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -14,6 +16,7 @@
 #include "free_name_writer.h"
 #include "name_lookup.h"
 #include "new_file.h"
+#include "new_file_hook_windows.h"
 #include "temp_dir.h"
 #include "whole_files.h"
 #include "wide_text.h"
@@ -151,6 +154,74 @@ TEST(NewFileWindowsRace, FolderTakingTheNameMeanwhileIsAnErrorAndLeavesNothing) 
   const auto racer = [&](const std::string& name) { MakeFolder(name); };
   EXPECT_THROW(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic), TFileError);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.gif"});
+}
+
+// What a virus scanner or an indexer does to a new file, which no test
+// machine can arrange: once the data is written, and before the file has its
+// name, it opens the file to read it, sharing reading and writing but not
+// deletion, and holds it for 300 ms from a thread of its own. The first time,
+// it may also create the final name meanwhile, as another program might.
+class TScanner {
+ public:
+  explicit TScanner(std::string takeName = "") : takeName_(std::move(takeName)) {
+    SetBeforeNamingHook([this](const std::wstring& temporary) { Scan(temporary); });
+  }
+  ~TScanner() { Finish(); }
+  TScanner(const TScanner&) = delete;
+  TScanner& operator=(const TScanner&) = delete;
+
+  // Waits until the scanner has let go of every file it opened.
+  void Finish() {
+    SetBeforeNamingHook({});
+    for (std::thread& holder : holders_) holder.join();
+    holders_.clear();
+  }
+  int Scans() const { return scans_; }
+
+ private:
+  void Scan(const std::wstring& temporary) {
+    ++scans_;
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      holders_.emplace_back([file] {
+        Sleep(300);
+        CloseHandle(file);
+      });
+    }
+    if (!takeName_.empty()) WriteFileBytes(takeName_, Bytes("taken"));
+    takeName_.clear();
+  }
+
+  std::string takeName_;
+  int scans_ = 0;
+  std::vector<std::thread> holders_;
+};
+
+TEST(NewFileWindowsScanner, AScanOfTheNewFileNeitherFailsTheWriteNorLeavesATemporaryFile) {
+  TTempDir dir;
+  TScanner scanner;
+  EXPECT_EQ(WriteNewFile(dir.File("photo.gif"), kData, TCreateMethod::Automatic),
+            TCreateResult::Written);
+  scanner.Finish();
+  EXPECT_EQ(scanner.Scans(), 1);
+  EXPECT_EQ(ReadFileBytes(dir.File("photo.gif")), kData);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.gif"});
+}
+
+// The name is taken while the temporary file is scanned: the write moves on
+// to the next name, and the temporary file goes all the same.
+TEST(NewFileWindowsScanner, AScanDuringARefusedRenameLeavesNoTemporaryFile) {
+  TTempDir dir;
+  TNameSequence names(dir.File("photo.gif"));
+  {
+    TScanner scanner(dir.File("photo.gif"));
+    EXPECT_EQ(WriteUnderFreeName(names, kData, {}, TCreateMethod::Automatic),
+              dir.File("photo[1].gif"));
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("photo.gif")), Bytes("taken"));
+  EXPECT_EQ(ReadFileBytes(dir.File("photo[1].gif")), kData);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.gif", "photo[1].gif"}));
 }
 
 }  // namespace
