@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "x87_precision.h"
+
 namespace korvane {
 
 void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals) {
@@ -96,6 +98,9 @@ void MeasureChannel(TChannelRange& range, const std::array<int32_t, 256>& m, int
 }  // namespace
 
 void MeasureBox(TColorBox& box, const TMarginals& marginals) {
+  // The means and spreads, and the order of the boxes that follows from
+  // them, are defined with 64-bit significands whatever the caller left.
+  const TExtendedPrecisionScope precision;
   ShrinkBox(box, marginals);
   for (int c = 0; c < 3; ++c) MeasureChannel(box.Ranges[c], marginals[c], ChannelWeights[c]);
   box.Score = std::max({box.Ranges[0].Spread, box.Ranges[1].Spread, box.Ranges[2].Spread});

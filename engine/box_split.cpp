@@ -107,9 +107,10 @@ std::unique_ptr<TColorBox> FirstBox() {
 
 void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxList& boxes,
                 TReductionHost& host) {
-  // The spreads, and the order of the boxes that follows from them, are
-  // defined with 64-bit significands whatever the caller left.
-  const TExtendedPrecisionScope precision;
+  // The spreads are measured in extended precision by MeasureBox, which sets
+  // it for each measurement: the loop hands events to the host after every
+  // split, and whatever runs there may change the x87 word, so no precision
+  // set here could be trusted after the first split.
   // One copy of the colors, which the splits sort in place.
   auto first = FirstBox();
   first->Storage = std::make_shared<std::vector<TDistinctColor>>(colors);

@@ -94,6 +94,7 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
   }
   // The candidate lists of the shared search state belong to no pass.
   ClearIndexLists(search);
+  const TExtendedPrecisionScope precision;  // the cluster means
   for (int a = 0; a < colorCount; ++a) {
     const TClusterSum& cluster = clusters[a];
     if (cluster.Count == 0) continue;  // nothing assigned: the entry stays
@@ -105,7 +106,6 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
 
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
                          int colorCount, TSearchState& search, int threads) {
-  const TExtendedPrecisionScope precision;  // the cluster means
   std::vector<TClusterSum> clusters;
   clusters.reserve(colorCount);
   for (int pass = 0; pass < passes; ++pass) {

@@ -21,6 +21,7 @@
 #include "pixel_mapping.h"
 #include "to_32bit.h"
 #include "work_team.h"
+#include "x87_precision.h"
 
 namespace korvane {
 
@@ -133,7 +134,14 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   MapColor(bitmap, destination, palette, mode, *search, host, threads);
   const uint32_t t4 = host.Milliseconds();
 
-  host.Log(FormatLine("Average Error: %.3Lf", AverageError(bitmap, destination, palette)));
+  std::string errorLine;
+  {
+    // The measure and its printing in extended precision; the host gets its
+    // own word back before it sees the line.
+    const TExtendedPrecisionScope precision;
+    errorLine = FormatLine("Average Error: %.3Lf", AverageError(bitmap, destination, palette));
+  }
+  host.Log(errorLine);
   bitmap.Assign(std::move(destination));  // drops any transparency mark too
   host.Log(FormatLine("%.3fs (MakeHistgram: %.3fs, MakePalette: %.3fs, OptimizePalette: %.3fs, "
                       "MapColor: %.3fs)",

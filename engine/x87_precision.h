@@ -41,6 +41,12 @@ inline void KeepInMemory(T& value) noexcept {
 // control 00) for the scope's lifetime, in the calling thread; the exception
 // masks stay as the caller had them, and the caller's whole word comes back
 // at the end.
+//
+// Each function that computes in long double opens its own scope around just
+// that work, so the precision holds in whichever thread runs it, and no scope
+// ever spans a call to the host: the host hands events to the window, where
+// a DLL may load and set another precision, and the engine must neither
+// compute under that nor lend the window its own word.
 class TExtendedPrecisionScope {
  public:
   TExtendedPrecisionScope() noexcept : saved_(X87ControlWord()) {
