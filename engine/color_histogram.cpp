@@ -1,5 +1,6 @@
 #include "color_histogram.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "work_team.h"
@@ -12,12 +13,18 @@ TColorHistogram::TColorHistogram()
       counters_(reinterpret_cast<int32_t*>(counterBlock_.get())),
       occupied_(reinterpret_cast<uint64_t*>(occupiedBlock_.get())) {}
 
+TByteRange PrefaultRange(std::size_t bytes, int part, int parts) {
+  constexpr std::size_t kPage = TColorHistogram::kPage;
+  const std::size_t pages = (bytes + kPage - 1) / kPage;
+  const std::size_t first = pages * part / parts * kPage;
+  const std::size_t end = pages * (part + 1) / parts * kPage;
+  return {std::min(first, bytes), std::min(end, bytes)};
+}
+
 void TColorHistogram::Prefault(int part, int parts) {
-  constexpr std::size_t kPage = 4096;
   const auto touch = [&](uint8_t* block, std::size_t bytes) {
-    const std::size_t first = bytes * part / parts / kPage * kPage;
-    const std::size_t end = bytes * (part + 1) / parts;
-    for (std::size_t at = first; at < end; at += kPage) block[at] = 0;
+    const TByteRange range = PrefaultRange(bytes, part, parts);
+    for (std::size_t at = range.First; at < range.End; at += kPage) block[at] = 0;
   };
   touch(counterBlock_.get(), kCounters * sizeof(int32_t));
   touch(occupiedBlock_.get(), kCounters / 8);

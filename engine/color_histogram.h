@@ -40,8 +40,11 @@ class TColorHistogram {
 
   // Writes a zero into every page of part `part` of `parts` of the counters
   // and occupancy bits, so that the system's first-touch work on the table
-  // can be shared between threads before a count.
+  // can be shared between threads before a count. The parts are cut on page
+  // boundaries (PrefaultRange), so no two threads write the same page.
   void Prefault(int part, int parts);
+
+  static constexpr std::size_t kPage = 4096;
 
   // One bit per color, set when its counter is non-zero, 64 colors a word in
   // histogram order. Scanning these 2 MiB instead of the 64 MiB of counters
@@ -54,6 +57,16 @@ class TColorHistogram {
   int32_t* counters_;
   uint64_t* occupied_;
 };
+
+// Part `part` of `parts` of a block of `bytes` bytes for the first touch:
+// whole pages, each part about as many as the next, together every page of
+// the block once. A part that started or ended inside a page would share
+// that page's first touch with its neighbour.
+struct TByteRange {
+  std::size_t First;
+  std::size_t End;
+};
+TByteRange PrefaultRange(std::size_t bytes, int part, int parts);
 
 // Fills the (all-zero) histogram from a 32-bit image and returns the number of
 // distinct colors. Pixels that differ only in their fourth byte are one color.

@@ -2,7 +2,7 @@
 # Builds everything and runs every test: first the format check, then a
 # release build and its tests, then the Windows build under wine, then the
 # fuzz targets, then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and the engine's tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
@@ -33,3 +33,11 @@ cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j"$jobs"
 
+
+# The engine is what shares work between threads: its suite again under
+# ThreadSanitizer, which stops at the first data race it sees.
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=OFF \
+      -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_WINDOW=OFF -DKORVANE_BUILD_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+cmake --build build/tsan -j"$jobs" --target test_engine
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/engine/test_engine --gtest_brief=1

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine_test_support.h"
 
 namespace korvane {
@@ -58,6 +61,47 @@ TEST(CountColors, NoiseCountsEveryDifferentColor) {
   std::sort(keys.begin(), keys.end());
   const auto distinct = std::unique(keys.begin(), keys.end()) - keys.begin();
   EXPECT_EQ(CountColors(image, histogram), distinct);
+}
+
+// The first touch of the table is shared between threads page by page: every
+// page of a block goes to exactly one part, also when the number of parts
+// does not divide the block (3 parts of the 64 MiB of counters).
+TEST(PrefaultRange, EveryPageGoesToExactlyOnePart) {
+  constexpr std::size_t kPage = TColorHistogram::kPage;
+  const std::size_t blocks[] = {TColorHistogram::kCounters * 4, TColorHistogram::kCounters / 8,
+                                3 * kPage + 5, kPage, 100};
+  for (std::size_t bytes : blocks) {
+    for (int parts = 1; parts <= 7; ++parts) {
+      SCOPED_TRACE(std::to_string(bytes) + " bytes, " + std::to_string(parts) + " parts");
+      // The pages each part writes, as the touch loop walks them.
+      std::vector<int> writers((bytes + kPage - 1) / kPage, 0);
+      for (int part = 0; part < parts; ++part) {
+        const TByteRange range = PrefaultRange(bytes, part, parts);
+        for (std::size_t at = range.First; at < range.End; at += kPage) ++writers[at / kPage];
+      }
+      for (std::size_t page = 0; page < writers.size(); ++page) {
+        EXPECT_EQ(writers[page], 1) << "page " << page;
+      }
+    }
+  }
+}
+
+// A large image has its table's first touch shared between the threads; the
+// counts are the same on any number of them, including numbers that do not
+// divide the table's pages evenly.
+TEST(CountColors, LargeImageCountsTheSameOnAnyNumberOfThreads) {
+  const TBitmap image = test::NoiseImage(1024, 1025, 11);
+  TColorHistogram alone;
+  const int distinct = CountColors(image, alone, 1);
+  for (int threads = 2; threads <= 5; ++threads) {
+    TColorHistogram histogram;
+    EXPECT_EQ(CountColors(image, histogram, threads), distinct) << threads << " threads";
+    std::size_t differing = 0;
+    for (uint32_t index = 0; index < TColorHistogram::kCounters; ++index) {
+      differing += histogram[index] != alone[index];
+    }
+    EXPECT_EQ(differing, 0u) << threads << " threads";
+  }
 }
 
 }  // namespace
