@@ -18,6 +18,18 @@ void InsertBoxByScore(TBoxList& boxes, std::unique_ptr<TColorBox> box) {
 
 namespace {
 
+// The marginal tables a split adds up, 9 KiB: one set per split loop, on the
+// heap, so that they take no room on the stack of a loop that hands events
+// to the host (where a nested run may start another loop, and another).
+struct TSplitScratch {
+  TMarginals Counts[2];
+  TMarginals Below;
+};
+
+void Clear(TMarginals& m) {
+  for (auto& channel : m) channel.fill(0);
+}
+
 // The lower channel wins on equal spreads.
 int SplitChannel(const TColorBox& box) {
   int ch = 0;
@@ -31,12 +43,13 @@ int SplitChannel(const TColorBox& box) {
 // the marginal counts of the ones moved are added to `moved`. Every color is
 // swapped whether it moves or not, which spares the loop a hard-to-predict
 // branch; neighbouring colors often share a channel value, so their counts
-// go to two tables in turn, halving the waits of one addition on the one
-// before it in the same counter.
+// go to two tables in turn (`counts`), halving the waits of one addition on
+// the one before it in the same counter.
 template <typename TTest>
 TDistinctColor* Partition(TDistinctColor* first, TDistinctColor* end, int shift, TTest passes,
-                          TMarginals& moved) {
-  TMarginals counts[2] = {};
+                          TMarginals& moved, TMarginals (&counts)[2]) {
+  Clear(counts[0]);
+  Clear(counts[1]);
   TDistinctColor* store = first;
   for (TDistinctColor* at = first; at != end; ++at) {
     const TDistinctColor c = *at;
@@ -64,12 +77,13 @@ TDistinctColor* Partition(TDistinctColor* first, TDistinctColor* end, int shift,
 // marginal counts follow from the parent's and those added up on the way,
 // all whole numbers, so they are exactly the counts a pass over each part's
 // colors would give.
-void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lower,
-                 TColorBox& upper) {
+void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lower, TColorBox& upper,
+                 TSplitScratch& scratch) {
   const int shift = 8 * ch;
-  TMarginals below{};  // the colors strictly below ceil
+  TMarginals& below = scratch.Below;  // the colors strictly below ceil
+  Clear(below);
   TDistinctColor* const mid = Partition(
-      parent.Begin, parent.End, shift, [&](int v) { return v < ceil; }, below);
+      parent.Begin, parent.End, shift, [&](int v) { return v < ceil; }, below, scratch.Counts);
   lower.Storage = parent.Storage;
   lower.Begin = parent.Begin;
   lower.Marginals = below;
@@ -87,7 +101,7 @@ void SplitColors(TColorBox& parent, int ch, int floor, int ceil, TColorBox& lowe
   // The plane k = floor = ceil goes to both: first behind the lower part's
   // other colors, then into the upper part's own copy.
   TDistinctColor* const planeEnd = Partition(
-      mid, parent.End, shift, [&](int v) { return v == floor; }, lower.Marginals);
+      mid, parent.End, shift, [&](int v) { return v == floor; }, lower.Marginals, scratch.Counts);
   lower.End = planeEnd;
   upper.Storage = std::make_shared<std::vector<TDistinctColor>>(mid, parent.End);
   upper.Begin = upper.Storage->data();
@@ -125,6 +139,7 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
   }
   MeasureBox(*first, m);
   boxes.push_back(std::move(first));
+  const auto scratch = std::make_unique<TSplitScratch>();
 
   while (static_cast<int>(boxes.size()) < colorCount) {
     if (boxes.front()->Score == 0.0) break;  // every box holds a single color
@@ -143,7 +158,7 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
     std::copy(std::begin(head->Ranges), std::end(head->Ranges), upper->Ranges);
     lower->Ranges[ch].Hi = floor;
     upper->Ranges[ch].Lo = ceil;
-    SplitColors(*head, ch, floor, ceil, *lower, *upper);
+    SplitColors(*head, ch, floor, ceil, *lower, *upper, *scratch);
     head.reset();
     MeasureBox(*lower, lower->Marginals);
     InsertBoxByScore(boxes, std::move(lower));

@@ -52,7 +52,7 @@ TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int /*di
   const uint64_t* occupied = histogram.Occupied();
   // First every cell's number of colors, which places each cell's colors in
   // the list; then the cells are filled, each part writing its own stretch.
-  std::array<int32_t, kCellCount> sizes;
+  std::vector<int32_t> sizes(kCellCount);  // 16 KiB: kept off the stack
   RunParts(threads, [&](int part, int parts) {
     const int first = kCellCount * part / parts, end = kCellCount * (part + 1) / parts;
     for (int cell = first; cell < end; ++cell) sizes[cell] = CellColorCount(occupied, cell);

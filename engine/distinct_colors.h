@@ -3,7 +3,6 @@
 // compact list instead of the 64 MiB of counters.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +23,10 @@ struct TDistinctColor {
 struct TDistinctColors {
   std::vector<TDistinctColor> Colors;
   // Colors of cell c are Colors[CellStart[c]] .. Colors[CellStart[c + 1] - 1].
-  std::array<int32_t, kCellCount + 1> CellStart{};
+  // On the heap: the 16 KiB would otherwise sit in the driver's frame, twice
+  // with the collection's result, through every event the host handles, and
+  // a nested run stacks them once more for each level.
+  std::vector<int32_t> CellStart = std::vector<int32_t>(kCellCount + 1, 0);
 };
 
 // Every color whose counter is non-zero, with its count, gathered by up to
