@@ -157,7 +157,13 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
 // black, nothing is mapped (the host still processes messages once per row)
 // and its average error is 0.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
-  ReduceColors(bitmap, colorCount, mode, host, DefaultReductionThreads());
+  // A small image is reduced on the calling thread alone: its stages would
+  // start a dozen threads for a few microseconds of work each, which costs
+  // more than the work, and far more where a thread start is dear (under
+  // wine, and for a window that converts many nested drops at once).
+  constexpr int64_t kSharedWorkPixels = int64_t{1} << 16;
+  const bool small = static_cast<int64_t>(bitmap.Width()) * bitmap.Height() < kSharedWorkPixels;
+  ReduceColors(bitmap, colorCount, mode, host, small ? 1 : DefaultReductionThreads());
 }
 
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
