@@ -36,6 +36,10 @@ TDecoder DecoderFor(const std::string& key) {
 
 }  // namespace
 
+bool HasImageExtension(const std::string& fileName) {
+  return DecoderFor(ExtensionKey(fileName)) != nullptr;
+}
+
 TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host) {
   if (fileName.empty()) {
     TBitmap image = host.ReadClipboardBitmap();

@@ -18,6 +18,12 @@ class TPosixFileDescriptor {
 
   int Get() const { return fd_; }
   bool Valid() const { return fd_ >= 0; }
+  // Gives the descriptor up to a call that takes it over (fdopendir).
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Returns 0 or the errno of close, which can report a failed write late.
   int Close() {
     const int fd = fd_;

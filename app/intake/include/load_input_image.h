@@ -16,4 +16,8 @@ namespace korvane {
 // Throws TFileError, TDecodeError (TLimitError) or TClipboardError.
 TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host);
 
+// Whether the name's extension chooses a decoder: .bmp, .jpg, .jpeg or .png
+// in any letter case.
+bool HasImageExtension(const std::string& fileName);
+
 }  // namespace korvane
