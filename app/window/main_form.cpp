@@ -53,6 +53,12 @@ TMainForm::TMainForm(QWidget* parent, TConvertFunction convert)
 
 void TMainForm::SetErrorReporter(TErrorReporter reporter) { errorReporter_ = std::move(reporter); }
 
+void TMainForm::TakeStartFiles(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  QMetaObject::invokeMethod(
+      this, [this, names] { RunHandler(names); }, Qt::QueuedConnection);
+}
+
 void TMainForm::CreateComponents() {
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
@@ -112,9 +118,21 @@ void TMainForm::ProcessMessages() { QCoreApplication::processEvents(); }
 void TMainForm::ClipboardMenuClick() {
   if (!AcceptsWork()) return;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (data == nullptr || !data->hasImage()) return;
-  // An empty file name tells the conversion to read the clipboard.
-  RunHandler({std::string()});
+  if (data == nullptr) return;
+  if (data->hasImage()) {
+    // An empty file name tells the conversion to read the clipboard.
+    RunHandler({std::string()});
+    return;
+  }
+  // Files copied in the file manager (text/uri-list) convert as a drop.
+  std::vector<std::string> fileNames;
+  try {
+    for (const QString& path : LocalFilePaths(data)) fileNames.push_back(FileSystemName(path));
+  } catch (...) {
+    ReportFailure(nullptr, std::current_exception());
+    return;
+  }
+  if (!fileNames.empty()) RunHandler(fileNames);
 }
 
 void TMainForm::QuitMenuClick() { close(); }
@@ -188,25 +206,52 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
+  TDropPlan plan;
+  try {
+    plan = PlanDrop(inputNames);
+  } catch (...) {
+    // Out of memory while listing: no input is concerned yet.
+    ReportFailure(nullptr, std::current_exception());
+    return;
+  }
+  RunSteps(plan);
+}
+
+void TMainForm::RunSteps(const TDropPlan& plan) {
   if (activeHandlers_++ == 0) ShowBusy(true);
-  for (const std::string& inputName : inputNames) {
+  // A drop made during this one shows its own progress, then gives this
+  // one's back.
+  const QString outerProgress = StatusBar->currentMessage();
+  for (const TDropStep& step : plan.Steps) {
     // After Quit no further input starts, not even the rest of a drop taken
     // before it: the window closes once the running conversion is written.
     if (!AcceptsWork()) break;
     try {
-      convert_(inputName, *this);
+      const std::string progress = DropProgressText(plan, step);
+      if (!progress.empty()) ShowProgress(QString::fromStdString(progress));
+      RunDropStep(step, *this, convert_);
     } catch (...) {
       // After a drop of many files the user must see which one failed,
       // whatever failed: the decoder, the engine, the writer or memory.
-      ReportFailure(&inputName, std::current_exception());
+      ReportFailure(&step.Name, std::current_exception());
       // The first failure ends the drop: the files after it stay as they are.
       break;
     }
   }
+  ShowProgress(outerProgress);
   if (--activeHandlers_ == 0) ShowBusy(false);
   if (activeHandlers_ == 0 && closeRequested_) {
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
+  }
+}
+
+void TMainForm::ShowProgress(const QString& text) {
+  if (closeRequested_) return;
+  if (text.isEmpty()) {
+    StatusBar->clearMessage();
+  } else {
+    StatusBar->showMessage(text);
   }
 }
 

@@ -184,7 +184,7 @@ class TDropTests : public QObject {
     QCOMPARE(LogBlocks(form).size(), taken ? 1 : 0);
   }
 
-  void droppedFolderIsLoggedAsAFolder() {
+  void droppedEmptyFolderIsLoggedAsAFolder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("holiday");
     QVERIFY(QDir().mkdir(folder));
@@ -194,9 +194,7 @@ class TDropTests : public QObject {
     RunQueuedCalls();
 
     const QList<QStringList> blocks = LogBlocks(form);
-    QCOMPARE(
-        blocks,
-        (QList<QStringList>{{"Input: " + folder, "Skipped: it is a folder, not an image file"}}));
+    QCOMPARE(blocks, (QList<QStringList>{{"Folder: " + folder + " (0 images)"}}));
   }
 
   void noColorsItemCheckedReducesToFourColors() {

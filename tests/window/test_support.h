@@ -28,6 +28,7 @@ std::unique_ptr<QObject> MakeErrorMessageTests();
 std::unique_ptr<QObject> MakeClipboardTests();
 std::unique_ptr<QObject> MakeDropTests();
 std::unique_ptr<QObject> MakeBusyWindowTests();
+std::unique_ptr<QObject> MakeDropHabitsTests();
 
 // A path under the shared test data, such as "bmpsuite/g/rgb24.bmp".
 QString TestImage(const QString& relative);

@@ -15,6 +15,7 @@
 
 #include "conversion_host.h"
 #include "convert_image.h"
+#include "drop_inputs.h"
 #include "menu_table.h"
 
 class QAction;
@@ -39,6 +40,11 @@ class TMainForm : public QMainWindow, public TConversionHost {
   // shown. The default is the modal error box; tests capture it instead.
   using TErrorReporter = std::function<void(const QString& text)>;
   void SetErrorReporter(TErrorReporter reporter);
+
+  // Converts the files (or folders) given at start as one drop, from the
+  // event loop once it runs: after the banner, with the settings as they
+  // start.
+  void TakeStartFiles(const std::vector<std::string>& names);
 
   // The conversion host. The engine calls these from inside a conversion,
   // on the window's thread.
@@ -68,10 +74,14 @@ class TMainForm : public QMainWindow, public TConversionHost {
   // Whether the window takes this drag, with the action it answers.
   bool AnswerDrag(QDropEvent* event);
   // Converts one handler's inputs in order (an empty name is the clipboard's
-  // image). The first failure is reported here with the input it belongs
-  // to and ends the list, so no exception leaves the event handler and the
-  // window goes on.
+  // image), folders expanded into their images. The first failure is
+  // reported here with the input it belongs to and ends the list, so no
+  // exception leaves the event handler and the window goes on.
   void RunHandler(const std::vector<std::string>& inputNames);
+  void RunSteps(const TDropPlan& plan);
+  // A drop's progress in the status bar; the closing notice, once shown,
+  // stays instead.
+  void ShowProgress(const QString& text);
   // Shows a failure in the error box: the input's name (none when the
   // failure concerns no input), the reason and a full stop.
   void ReportFailure(const std::string* inputName, const std::exception_ptr& error) noexcept;
@@ -80,8 +90,9 @@ class TMainForm : public QMainWindow, public TConversionHost {
   void ShowBusy(bool busy);
 
   // Named, like their Qt object names, as the form's components: the log and
-  // the status bar, which says only that the window closes after the
-  // running conversion, once Quit was chosen during one.
+  // the status bar, which shows where a drop of several files stands and,
+  // once Quit was chosen during a conversion, that the window closes after
+  // it.
   QPlainTextEdit* Memo = nullptr;
   QStatusBar* StatusBar = nullptr;
   QCursor memoCursor_;
