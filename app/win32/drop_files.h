@@ -10,6 +10,14 @@
 
 namespace korvane::win {
 
+// The number of files in a drop handle, and the UTF-8 path of file number
+// index (from 0, in the shell's order), fetched after asking for its
+// length, so a path of any length arrives whole. Throws when the handle
+// gives no path for the index. Also for handles the window does not own,
+// such as the clipboard's list of copied files.
+unsigned DropCount(HDROP drop);
+std::string DropPath(HDROP drop, unsigned index);
+
 class TDropFiles {
  public:
   explicit TDropFiles(HDROP drop);
@@ -18,10 +26,7 @@ class TDropFiles {
   TDropFiles& operator=(const TDropFiles&) = delete;
 
   unsigned Count() const { return count_; }
-  // The path of file number index (from 0, in the shell's order), in UTF-8.
-  // It is fetched after asking for its length, so a path of any length
-  // arrives whole. Throws when the drop gives no path for the index.
-  std::string Path(unsigned index) const;
+  std::string Path(unsigned index) const { return DropPath(drop_, index); }
 
  private:
   HDROP drop_;

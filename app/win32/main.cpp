@@ -1,15 +1,18 @@
-// Starts Korvane: the window, shown, and the message loop until it closes.
+// Starts Korvane: the window, shown, the files given on the command line,
+// and the message loop until it closes.
 #include <windows.h>
 
 #include <exception>
 
 #include "error_box.h"
 #include "main_window.h"
+#include "start_files.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   try {
     korvane::win::TMainForm mainForm;
     mainForm.Show(showCommand);
+    mainForm.TakeStartFiles(korvane::win::StartFileNames(GetCommandLineW()));
     return korvane::win::RunMessageLoop(mainForm);
   } catch (const std::exception& error) {
     // Only the window's creation can fail here; conversions report their own.

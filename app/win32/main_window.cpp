@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "clipboard_bitmap.h"
+#include "clipboard_files.h"
 #include "convert_image.h"
 #include "drop_files.h"
+#include "drop_inputs.h"
 #include "error_box.h"
 #include "failure_text.h"
 #include "main_menu.h"
@@ -39,6 +41,8 @@ constexpr UINT kDpiChangedMessage = 0x02E0;
 constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
 // TranslateAcceleratorW marks the WM_COMMAND of a shortcut with this.
 constexpr WORD kFromAccelerator = 1;
+// Posted to itself: the files given at start are converted from the loop.
+constexpr UINT kStartFilesMessage = WM_APP + 1;
 
 HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
 
@@ -122,6 +126,13 @@ bool IsRepeatedKeyDown(const MSG& message) {
          (message.lParam & (LPARAM(1) << 30)) != 0;
 }
 
+std::wstring TextOf(HWND window) {
+  if (window == nullptr) return {};
+  std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+  return text;
+}
+
 }  // namespace
 
 class TMainForm::THandlerScope {
@@ -186,6 +197,12 @@ void TMainForm::Show(int showCommand) {
 }
 
 void TMainForm::SetErrorReporter(TErrorReporter reporter) { errorReporter_ = std::move(reporter); }
+
+void TMainForm::TakeStartFiles(std::vector<std::string> names) {
+  if (names.empty()) return;
+  startFiles_ = std::move(names);
+  PostMessageW(window_, kStartFilesMessage, 0, 0);
+}
 
 void TMainForm::CreateWnd() {
   // The window takes files dropped from the shell from its creation on.
@@ -323,6 +340,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case kStartFilesMessage:
+      if (AcceptsWork()) RunInputs(std::exchange(startFiles_, {}));
+      return 0;
     case WM_CLOSE: FormClose(); return 0;
     case WM_SETFOCUS: SetFocus(memo_); return 0;
     case WM_SETCURSOR:
@@ -386,39 +406,81 @@ void TMainForm::MenuChoice(UINT id) {
 
 void TMainForm::WMDropFiles(HDROP drop) {
   THandlerScope scope(*this);
-  std::string inputName;
-  bool havePath = false;
-  std::exception_ptr failure;
+  std::vector<std::string> names;
+  std::exception_ptr unreadPath;
   {
-    // Released at the end of this block in every case, before any error box.
+    // Released at the end of this block in every case, before any
+    // conversion or error box: the paths are copied out first, as folders
+    // are listed before the first conversion.
     TDropFiles files(drop);
     // A window on its way out takes no new work.
     if (!AcceptsWork()) return;
     try {
-      // After Quit no further file starts: the window closes once the
-      // running conversion is written.
-      for (unsigned index = 0; index < files.Count() && AcceptsWork(); ++index) {
-        havePath = false;
-        inputName = files.Path(index);
-        havePath = true;
-        ConvertImage(inputName, *this);
-      }
+      for (unsigned index = 0; index < files.Count(); ++index) names.push_back(files.Path(index));
+    } catch (...) {
+      // The files before it are converted; the drop ends there.
+      unreadPath = std::current_exception();
+    }
+  }
+  // A path that could not be fetched is named by its place in the drop.
+  if (RunInputs(names) && unreadPath) ReportText(WithFullStop(FailureReason(unreadPath)));
+}
+
+bool TMainForm::RunInputs(const std::vector<std::string>& names) {
+  THandlerScope scope(*this);
+  TDropPlan plan;
+  try {
+    plan = PlanDrop(names);
+  } catch (...) {
+    // Out of memory while listing: no input is concerned yet.
+    ReportText(WithFullStop(FailureReason(std::current_exception())));
+    return false;
+  }
+  // A drop made during this one shows its own progress, then gives this
+  // one's back.
+  const std::wstring outerProgress = TextOf(statusBar_);
+  std::exception_ptr failure;
+  const TDropStep* failed = nullptr;
+  for (const TDropStep& step : plan.Steps) {
+    // After Quit no further file starts: the window closes once the
+    // running conversion is written.
+    if (!AcceptsWork()) break;
+    try {
+      const std::string progress = DropProgressText(plan, step);
+      if (!progress.empty()) ShowProgress(WideFromUtf8(progress));
+      RunDropStep(step, *this, ConvertImage);
     } catch (...) {
       // The first failure ends the drop: the files after it stay as they are.
       failure = std::current_exception();
+      failed = &step;
+      break;
     }
   }
-  if (failure == nullptr) return;
-  if (havePath) {
-    ReportFailure(inputName, failure);
-  } else {
-    // A path that could not be fetched is named by its place in the drop.
-    ReportText(WithFullStop(FailureReason(failure)));
-  }
+  ShowProgress(outerProgress);
+  if (failure == nullptr) return true;
+  ReportFailure(failed->Name, failure);
+  return false;
+}
+
+void TMainForm::ShowProgress(const std::wstring& text) {
+  if (closeRequested_ || statusBar_ == nullptr) return;
+  SetWindowTextW(statusBar_, text.c_str());
 }
 
 void TMainForm::ClipboardMenuClick() {
-  if (!AcceptsWork() || !ClipboardHasBitmap()) return;
+  if (!AcceptsWork()) return;
+  if (!ClipboardHasBitmap()) {
+    // Files copied in Explorer (CF_HDROP) convert as a drop.
+    std::vector<std::string> names;
+    try {
+      names = ClipboardFileNames(window_);
+    } catch (...) {
+      ReportText(WithFullStop(FailureReason(std::current_exception())));
+      return;
+    }
+    if (!names.empty()) RunInputs(names);
+    return;
+  }
   THandlerScope scope(*this);
   try {
     // An empty file name tells the conversion to read the clipboard.

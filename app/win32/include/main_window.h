@@ -38,6 +38,11 @@ class TMainForm : public TConversionHost {
   using TErrorReporter = std::function<void(const std::string& text)>;
   void SetErrorReporter(TErrorReporter reporter);
 
+  // Converts the files (or folders) given at start as one drop, from the
+  // message loop once it runs: after the banner, with the settings as they
+  // start.
+  void TakeStartFiles(std::vector<std::string> names);
+
   // Gives the keyboard shortcuts their chance at a message before it is
   // dispatched; true when the message was a shortcut and is handled.
   bool TranslateShortcut(MSG& message);
@@ -73,6 +78,13 @@ class TMainForm : public TConversionHost {
   void ClipboardMenuClick();
   void QuitMenuClick();
   void FormClose();
+  // Converts the inputs of one drop, pasted list or start, folders expanded
+  // into their images, with the progress in the status bar. The first
+  // failure is reported and ends the list; false then.
+  bool RunInputs(const std::vector<std::string>& names);
+  // A drop's progress in the status bar; the closing notice, once shown,
+  // stays instead.
+  void ShowProgress(const std::wstring& text);
 
   // Counts a running handler for its lifetime: the busy cursor while any
   // runs, and a close asked for meanwhile carried out after the last.
@@ -99,6 +111,8 @@ class TMainForm : public TConversionHost {
   // Error boxes showing now; the busy cursor waits while any does.
   int errorBoxes_ = 0;
   TErrorReporter errorReporter_;
+  // The files given at start, until the message loop takes them.
+  std::vector<std::string> startFiles_;
 
   // Handlers that are converting right now, nested ones included. A close
   // asked for meanwhile waits until the outermost one has returned, so that
