@@ -64,7 +64,9 @@ TEST(PlanDrop, FolderBecomesItsImagesInNameOrderWithSubfoldersInPlace) {
   EXPECT_EQ(plan.Steps[1].Images, 6);
   int position = 0;
   for (const TDropStep& step : plan.Steps) {
-    if (step.Kind == TKind::File) EXPECT_EQ(step.Position, ++position) << step.Name;
+    if (step.Kind == TKind::File) {
+      EXPECT_EQ(step.Position, ++position) << step.Name;
+    }
   }
 }
 
