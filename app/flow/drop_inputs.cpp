@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "folder_listing.h"
+#include "name_lookup.h"
 #include "load_input_image.h"
 #include "path_syntax.h"
 
@@ -96,7 +97,7 @@ std::vector<TDropStep> FolderSteps(const std::string& folder) {
 TDropPlan PlanDrop(const std::vector<std::string>& names) {
   TDropPlan plan;
   for (const std::string& name : names) {
-    if (!IsFolder(name)) {
+    if (!IsDirectory(name)) {
       plan.Steps.push_back(Step(TDropStep::TKind::File, name));
       continue;
     }

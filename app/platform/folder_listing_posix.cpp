@@ -46,11 +46,6 @@ TFolderEntryKind KindOf(DIR* dir, const dirent& entry) {
 
 }  // namespace
 
-bool IsFolder(const std::string& name) {
-  struct stat status;
-  return !name.empty() && stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 std::vector<TFolderEntry> ListFolder(const std::string& folder, bool throughLink) {
   // O_NOFOLLOW refuses a subfolder that was swapped for a link after its
   // parent was listed.

@@ -44,12 +44,6 @@ TFolderEntryKind KindOf(const WIN32_FIND_DATAW& entry) {
 
 }  // namespace
 
-bool IsFolder(const std::string& name) {
-  if (name.empty()) return false;
-  const DWORD attributes = GetFileAttributesW(SystemPath(name).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::vector<TFolderEntry> ListFolder(const std::string& folder, bool throughLink) {
   if (!throughLink) {
     // A subfolder that became a junction or link after its parent was

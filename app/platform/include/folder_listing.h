@@ -20,10 +20,6 @@ struct TFolderEntry {
   TFolderEntryKind Kind = TFolderEntryKind::Other;
 };
 
-// Whether the name is a folder, also through a link: a link the user
-// dropped names what the user meant.
-bool IsFolder(const std::string& name);
-
 // The entries of the folder, "." and ".." left out, in the system's order.
 // throughLink says whether the folder's own name may be a link (true for a
 // folder the user named; false for a subfolder, which must still be the
