@@ -9,6 +9,7 @@
 #   scripts/setup.sh windows  the Windows cross-build and its tests under wine (no Qt)
 #   scripts/setup.sh package  the build set, plus what makes and checks the Debian package
 #   scripts/setup.sh package-check  what makes a clean Debian 12 to install that package into
+#   scripts/setup.sh arm64    the 64-bit ARM cross-build and its tests under qemu (no Qt)
 # Sets can be combined: scripts/setup.sh build test.
 set -euo pipefail
 
@@ -63,8 +64,22 @@ package_pkgs=(
 package_check_pkgs=(
   debootstrap              # a minimal Debian 12 in a folder, to install the package into
 )
+# The :arm64 packages install beside the machine's own (Debian's multiarch);
+# dpkg is told about the architecture first (below).
+arm64_pkgs=(
+  cmake make pkg-config    # the project's build; the top-level build file asks for pkg-config
+  g++-aarch64-linux-gnu    # the cross compiler, with the aarch64 C library it links
+  qemu-user                # qemu-aarch64 runs the test programs and korvane-cli on this machine
+  libpng-dev:arm64         # PNG reading and writing
+  libjpeg62-turbo-dev:arm64  # JPEG reading
+  zlib1g-dev:arm64         # the PNG writer's own deflate slices
+  libdeflate-dev:arm64     # the PNG writer's deflate
+  libgif-dev:arm64         # the output tests: giflib's encoder is the reference the GIF writer must equal
+  libgtest-dev:arm64       # the test suites (its static libraries are built per architecture)
+)
 
 want=()
+arm64=no
 linux=no
 [ $# -gt 0 ] || set -- build
 for kind in "$@"; do
@@ -77,6 +92,7 @@ for kind in "$@"; do
     windows) want+=("${windows_pkgs[@]}") ;;
     package) linux=yes; want+=("${package_pkgs[@]}") ;;
     package-check) want+=("${package_check_pkgs[@]}") ;;
+    arm64) arm64=yes; want+=("${arm64_pkgs[@]}") ;;
     *) echo "setup.sh: unknown set '$kind'" >&2; exit 2 ;;
   esac
 done
@@ -94,6 +110,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  if [ "$arm64" = yes ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

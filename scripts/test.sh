@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the format check, then a
 # release build and its tests, then the Windows build under wine, then the
-# fuzz targets, then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the engine's tests under ThreadSanitizer.
+# 64-bit ARM build under qemu, then the fuzz targets, then every test again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the engine's
+# tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build test
@@ -23,6 +24,10 @@ ctest --test-dir build/test --output-on-failure --no-tests=error -j"$jobs"
 # The Windows programs cross-built and tested under wine, and compared bit for
 # bit with the Linux korvane-cli just built.
 scripts/test-windows.sh build/test/app/cli/korvane-cli
+
+# The 64-bit ARM build and its suites under qemu: the same results on a
+# processor without the x87 unit or SSE.
+scripts/test-arm64.sh
 
 # Each fuzz target for about 30 seconds from the shared images.
 scripts/fuzz.sh

@@ -40,12 +40,16 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& arg
                                    0600);
   posix_spawn_file_actions_addchdir_np(actions.Get(), workDir.c_str());
 
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  // A cross-built program is started through the emulator that runs this one.
+  const std::string emulator = KORVANE_CLI_EMULATOR;
+  std::vector<char*> argv;
+  if (!emulator.empty()) argv.push_back(const_cast<char*>(emulator.c_str()));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, argv[0], actions.Get(), nullptr, argv.data(), environ) != 0) {
     throw std::runtime_error("cannot start " + program);
   }
   int wstatus = 0;
