@@ -1,21 +1,20 @@
 #include "pixel_mapping.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "lane_pack.h"
 #include "work_team.h"
 
 namespace korvane {
 
 namespace {
 
-// Channels 0, 1, 2 of a pixel error (and a fourth lane that stays 0) as one
-// vector, so that each weighted tap is one vector operation for all three.
-typedef int32_t TLanes __attribute__((vector_size(16)));
+// TLanes (lane_pack.h) holds channels 0, 1, 2 of a pixel error (and a fourth
+// lane that stays 0) as one vector, so that each weighted tap is one vector
+// operation for all three.
 
 uint32_t PixelAt(const uint8_t* row, int x) {
   uint32_t pixel;
@@ -69,13 +68,10 @@ struct TSierra {
 
 // The weighted sum is divided once per channel; vector division, like C++
 // integer division, truncates toward zero (-15 / 16 gives 0, -17 / 16 gives
-// -1). Two saturating packs then clamp the channels to 0..255 and pack them
-// into the working pixel's bytes: the first saturation, to 16 bits, never
-// bites, because the values stay within a few thousand of 0..255.
+// -1). The channels are then clamped to 0..255 and packed into the working
+// pixel's bytes.
 uint32_t Adjusted(TLanes source, TLanes sum, int divisor) {
-  const __m128i v = reinterpret_cast<__m128i>(source + sum / divisor);
-  const __m128i words = _mm_packs_epi32(v, v);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  return ClampPack(source + sum / divisor);
 }
 
 // One row on its way through the diffusion: its own error slots, those of
