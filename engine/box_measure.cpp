@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "extended_float.h"
 #include "x87_precision.h"
 
 namespace korvane {
@@ -80,19 +81,17 @@ void MeasureChannel(TChannelRange& range, const std::array<int32_t, 256>& m, int
     return;
   }
   // Quotient in extended precision, stored as a double.
-  const double mean =
-      static_cast<double>(static_cast<long double>(sum) / static_cast<long double>(total));
+  const double mean = static_cast<double>(TExtended(sum) / TExtended(total));
   double deviation = 0.0;
   for (int v = range.Lo; v <= range.Hi; ++v) {
     // Values without pixels would add an exact 0 and leave the sum as it is.
     if (m[v] == 0) continue;
-    const long double d = static_cast<long double>(v) - static_cast<long double>(mean);
-    const long double term = d * d * static_cast<long double>(m[v]);
-    deviation = static_cast<double>(static_cast<long double>(deviation) + term);
+    const TExtended d = TExtended(v) - TExtended(mean);
+    const TExtended term = d * d * TExtended(m[v]);
+    deviation = static_cast<double>(TExtended(deviation) + term);
   }
   range.Mean = mean;
-  range.Spread =
-      static_cast<double>(static_cast<long double>(weight) * static_cast<long double>(deviation));
+  range.Spread = static_cast<double>(TExtended(weight) * TExtended(deviation));
 }
 
 }  // namespace

@@ -11,24 +11,23 @@ namespace korvane {
 namespace {
 
 // Most pixels lie close to their entry, so the roots of the small sums of
-// squares are taken once each and looked up; they are the very values sqrtl
+// squares are taken once each and looked up; they are the very values Sqrt
 // gives. The running sum still grows pixel by pixel in the same order, as
 // extended-precision addition is not associative.
 constexpr int32_t kTabulated = 4096;
 
 }  // namespace
 
-long double AverageError(const TBitmap& source, const TBitmap& destination,
-                         const TPalette& palette) {
+TExtended AverageError(const TBitmap& source, const TBitmap& destination, const TPalette& palette) {
   const TExtendedPrecisionScope precision;  // the roots and their sum
   const int width = source.Width(), height = source.Height();
   const int64_t pixels = static_cast<int64_t>(width) * height;
-  if (pixels == 0) return 0.0L;
-  std::vector<long double> roots(kTabulated);
-  for (int32_t i = 0; i < kTabulated; ++i) roots[i] = sqrtl(static_cast<long double>(i));
+  if (pixels == 0) return TExtended(0);
+  std::vector<TExtended> roots(kTabulated);
+  for (int32_t i = 0; i < kTabulated; ++i) roots[i] = Sqrt(TExtended(i));
 
   // Squares summed as integers; root and running sum in extended precision.
-  long double sum = 0.0L;
+  TExtended sum(0);
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = source.ScanLine(y);
     const uint8_t* dst = destination.ScanLine(y);
@@ -43,10 +42,10 @@ long double AverageError(const TBitmap& source, const TBitmap& destination,
         const int32_t d = Channel(pixel, c) - Channel(entry, c);
         squares += d * d;
       }
-      sum += squares < kTabulated ? roots[squares] : sqrtl(static_cast<long double>(squares));
+      sum += squares < kTabulated ? roots[squares] : Sqrt(TExtended(squares));
     }
   }
-  long double average = sum / static_cast<long double>(pixels);
+  TExtended average = sum / TExtended(pixels);
   // Divided before the scope gives the caller its precision back.
   KeepInMemory(average);
   return average;

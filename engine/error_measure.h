@@ -5,11 +5,11 @@
 
 #include "bitmap.h"
 #include "color_types.h"
+#include "extended_float.h"
 
 namespace korvane {
 
 // An image without pixels has no error to average: the result is 0.
-long double AverageError(const TBitmap& source, const TBitmap& destination,
-                         const TPalette& palette);
+TExtended AverageError(const TBitmap& source, const TBitmap& destination, const TPalette& palette);
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "extended_float.h"
 #include "work_team.h"
 #include "x87_precision.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // Sum / Count in extended precision, plus one half, integer part.
 int ClusterMean(int64_t sum, uint32_t count) {
-  const long double mean = static_cast<long double>(sum) / static_cast<long double>(count);
-  return static_cast<int>(mean + 0.5L);
+  const TExtended mean = TExtended(sum) / TExtended(count);
+  return static_cast<int>(mean + TExtended(0.5));
 }
 
 void AssignCell(const TDistinctColor* colors, int n, const TCandidates& candidates, int colorCount,

@@ -139,7 +139,8 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
     // The measure and its printing in extended precision; the host gets its
     // own word back before it sees the line.
     const TExtendedPrecisionScope precision;
-    errorLine = FormatLine("Average Error: %.3Lf", AverageError(bitmap, destination, palette));
+    errorLine = FormatLine("Average Error: %.3Lf",
+                           ToLongDouble(AverageError(bitmap, destination, palette)));
   }
   host.Log(errorLine);
   bitmap.Assign(std::move(destination));  // drops any transparency mark too

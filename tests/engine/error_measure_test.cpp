@@ -23,22 +23,25 @@ TBitmap Indices(int width, int height, const std::vector<uint8_t>& indices) {
 
 TEST(AverageError, IsThePlainEuclideanDistance) {
   const TPalette palette = {Px(9, 9, 9), Px(3, 4, 0)};
-  EXPECT_EQ(AverageError(MakeImage(1, 1, {Px(0, 0, 0)}), Indices(1, 1, {1}), palette), 5.0L);
+  EXPECT_EQ(ToLongDouble(AverageError(MakeImage(1, 1, {Px(0, 0, 0)}), Indices(1, 1, {1}), palette)),
+            5.0L);
 }
 
 TEST(AverageError, AveragesOverEveryPixel) {
   // Distances 5, 0, 0 and sqrt(2): the fourth byte of the source never counts.
   const TPalette palette = {Px(3, 4, 0), Px(1, 1, 0)};
-  const long double expected = (5.0L + sqrtl(2.0L)) / 4.0L;
-  EXPECT_EQ(AverageError(MakeImage(2, 2, {Px(0, 0, 0), Px(3, 4, 0, 9), Px(1, 1, 0), Px(0, 0, 0)}),
-                         Indices(2, 2, {0, 0, 1, 1}), palette),
+  // The sum and quotient rounded with a 64-bit significand.
+  const long double expected = ToLongDouble((TExtended(5) + Sqrt(TExtended(2))) / TExtended(4));
+  EXPECT_EQ(ToLongDouble(AverageError(
+                MakeImage(2, 2, {Px(0, 0, 0), Px(3, 4, 0, 9), Px(1, 1, 0), Px(0, 0, 0)}),
+                Indices(2, 2, {0, 0, 1, 1}), palette)),
             expected);
 }
 
 TEST(AverageError, ImageWithoutPixelsHasNone) {
   const TPalette palette(16, 0);
-  EXPECT_EQ(AverageError(TBitmap(0, 5, TPixelFormat::pf32bit), TBitmap(0, 5, TPixelFormat::pf8bit),
-                         palette),
+  EXPECT_EQ(ToLongDouble(AverageError(TBitmap(0, 5, TPixelFormat::pf32bit),
+                                      TBitmap(0, 5, TPixelFormat::pf8bit), palette)),
             0.0L);
 }
 

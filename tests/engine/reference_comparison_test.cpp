@@ -96,7 +96,7 @@ TEST_P(AgainstReference, SamePaletteIndicesAndLog) {
   TPalette table(256, 0);
   std::copy(expected.palette.begin(), expected.palette.end(), table.begin());
   char line[64];
-  std::snprintf(line, sizeof line, "Average Error: %.3Lf", expected.averageError);
+  std::snprintf(line, sizeof line, "Average Error: %.3Lf", ToLongDouble(expected.averageError));
 
   for (int threads = 1; threads <= 4; ++threads) {
     SCOPED_TRACE(std::to_string(threads) + " threads");

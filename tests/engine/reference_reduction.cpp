@@ -50,14 +50,14 @@ void Measure(Box& b, const Histogram& h) {
       t += m[k][v];
       s += v * m[k][v];
     }
-    b.mean[k] = (double)((long double)s / (long double)t);
+    b.mean[k] = (double)(TExtended(s) / TExtended(t));
     double d = 0;
     for (int v = b.lo[k]; v <= b.hi[k]; ++v) {
-      long double term = ((long double)v - (long double)b.mean[k]) *
-                         ((long double)v - (long double)b.mean[k]) * (long double)m[k][v];
-      d = (double)((long double)d + term);
+      TExtended term = (TExtended(v) - TExtended(b.mean[k])) *
+                       (TExtended(v) - TExtended(b.mean[k])) * TExtended(m[k][v]);
+      d = (double)(TExtended(d) + term);
     }
-    b.spread[k] = (double)((long double)W[k] * (long double)d);
+    b.spread[k] = (double)(TExtended(W[k]) * TExtended(d));
   }
   b.score = b.spread[0];
   if (b.spread[1] > b.score) b.score = b.spread[1];
@@ -138,7 +138,8 @@ void KMeans(const Histogram& h, std::vector<uint32_t>& pal, int n) {
     for (int a = 0; a < n; ++a) {
       if (count[a] == 0) continue;
       int c[3];
-      for (int k = 0; k < 3; ++k) c[k] = (int)((long double)sum[3 * a + k] / count[a] + 0.5L);
+      for (int k = 0; k < 3; ++k)
+        c[k] = (int)(TExtended(sum[3 * a + k]) / TExtended(count[a]) + TExtended(0.5));
       pal[a] = Color(c[0], c[1], c[2]);
     }
   }
@@ -205,16 +206,16 @@ TReferenceResult ReferenceReduce(const std::vector<uint32_t>& pixels, int width,
   r.palette = SplitPalette(h, colorCount);
   if (kmeans) KMeans(h, r.palette, colorCount);
   r.indices = Map(pixels, width, height, r.palette, dither);
-  long double sum = 0;
+  TExtended sum(0);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     int sq = 0;
     for (int c = 0; c < 3; ++c) {
       int d = Ch(pixels[i], c) - Ch(r.palette[r.indices[i]], c);
       sq += d * d;
     }
-    sum += sqrtl((long double)sq);
+    sum += Sqrt(TExtended(sq));
   }
-  r.averageError = sum / (long double)(width * height);
+  r.averageError = sum / TExtended(width * height);
   return r;
 }
 
