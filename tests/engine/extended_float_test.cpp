@@ -83,6 +83,16 @@ const TOpCase kOpCases[] = {
      {0x8000000000000000ULL, -200, false},
      {0x8000000000000000ULL, 0, false}},  // 2^63 + 2^-137: far below the last place
     {TOp::Add,
+     {0x8000000000000000ULL, 0, false},
+     {0x8000000000000001ULL, -64, false},
+     {0x8000000000000001ULL, 0,
+      false}},  // 2^63 + 1/2 + 2^-64: the smaller one's last bit, shifted out, breaks the tie
+    {TOp::Sub,
+     {0x8000000000000002ULL, 0, false},
+     {0x8000000000000001ULL, -64, false},
+     {0x8000000000000001ULL, 0,
+      false}},  // (2^63 + 2) - (1/2 + 2^-64): the same below the tie, down
+    {TOp::Add,
      {0xFFFFFFFFFFFFFFFFULL, 0, false},
      {0x8000000000000000ULL, -64, false},
      {0x8000000000000000ULL, 1,
