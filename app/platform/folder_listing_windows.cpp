@@ -1,26 +1,17 @@
 #include <windows.h>
 
 #include "errors.h"
+#include "find_handle_windows.h"
 #include "folder_listing.h"
+#include "path_syntax.h"
 #include "wide_text.h"
 
 namespace korvane {
 
 namespace {
 
-struct TFindCloser {
-  HANDLE Handle;
-  ~TFindCloser() {
-    if (Handle != INVALID_HANDLE_VALUE) FindClose(Handle);
-  }
-};
-
 [[noreturn]] void ThrowListingError(const std::string& folder, DWORD error) {
   throw TFileError(folder + ": cannot list the folder: " + SystemErrorText(error));
-}
-
-bool EndsWithDelimiter(const std::string& name) {
-  return !name.empty() && (name.back() == '\\' || name.back() == '/' || name.back() == ':');
 }
 
 TFolderEntryKind KindOf(const WIN32_FIND_DATAW& entry) {
@@ -54,7 +45,7 @@ std::vector<TFolderEntry> ListFolder(const std::string& folder, bool throughLink
       throw TFileError(folder + ": cannot list the folder: it has become a link");
     }
   }
-  const std::string pattern = folder + (EndsWithDelimiter(folder) ? "*" : "\\*");
+  const std::string pattern = folder + (!folder.empty() && FilePart(folder).empty() ? "*" : "\\*");
   WIN32_FIND_DATAW entry;
   TFindCloser find{FindFirstFileExW(SystemPath(pattern).c_str(), FindExInfoBasic, &entry,
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)};

@@ -1,21 +1,11 @@
 #include <windows.h>
 
+#include "find_handle_windows.h"
 #include "name_lookup.h"
 #include "path_syntax.h"
 #include "wide_text.h"
 
 namespace korvane {
-
-namespace {
-
-struct TFindCloser {
-  HANDLE Handle;
-  ~TFindCloser() {
-    if (Handle != INVALID_HANDLE_VALUE) FindClose(Handle);
-  }
-};
-
-}  // namespace
 
 bool IsTakenInListing(const std::string& name) {
   const std::wstring wideFile = WideFromUtf8(FilePart(name));
