@@ -28,21 +28,6 @@ QImage SmallPicture(QImage::Format format) {
   return picture.convertToFormat(format);
 }
 
-// The working folder is where a clipboard image is written; each test
-// gets its own and the test runner's is put back after.
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const QString& path) : previous_(QDir::currentPath()) {
-    QDir::setCurrent(path);
-  }
-  ~TCurrentFolder() { QDir::setCurrent(previous_); }
-  TCurrentFolder(const TCurrentFolder&) = delete;
-  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
- private:
-  QString previous_;
-};
-
 }  // namespace
 
 class TClipboardTests : public QObject {

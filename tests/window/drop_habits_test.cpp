@@ -45,21 +45,6 @@ QString StatusText(const TMainForm& form) {
   return form.findChild<const QStatusBar*>("StatusBar")->currentMessage();
 }
 
-// Makes the folder current for the test's duration (the clipboard's image
-// is written there).
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const QString& path) : previous_(QDir::currentPath()) {
-    QDir::setCurrent(path);
-  }
-  ~TCurrentFolder() { QDir::setCurrent(previous_); }
-  TCurrentFolder(const TCurrentFolder&) = delete;
-  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
- private:
-  QString previous_;
-};
-
 // A stand-in conversion that records what the status bar said as each
 // input started, and logs one block for it.
 struct TStatusRecorder {

@@ -98,4 +98,10 @@ void RunQueuedCalls() {
   QCoreApplication::processEvents();
 }
 
+TCurrentFolder::TCurrentFolder(const QString& path) : previous_(QDir::currentPath()) {
+  QDir::setCurrent(path);
+}
+
+TCurrentFolder::~TCurrentFolder() { QDir::setCurrent(previous_); }
+
 }  // namespace korvane::test

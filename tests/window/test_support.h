@@ -66,4 +66,17 @@ bool DropFiles(TMainForm& form, const QStringList& paths);
 // Runs the calls the window queued, conversions included.
 void RunQueuedCalls();
 
+// Makes a folder the working folder for a test's duration (a clipboard
+// image is written there) and puts the test runner's back after.
+class TCurrentFolder {
+ public:
+  explicit TCurrentFolder(const QString& path);
+  ~TCurrentFolder();
+  TCurrentFolder(const TCurrentFolder&) = delete;
+  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+ private:
+  QString previous_;
+};
+
 }  // namespace korvane::test
