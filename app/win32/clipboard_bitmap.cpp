@@ -15,8 +15,6 @@ namespace korvane::win {
 namespace {
 
 constexpr char kClipboard[] = "clipboard";
-constexpr int kOpenAttempts = 10;
-constexpr DWORD kOpenPauseMilliseconds = 50;
 
 // A BITMAPINFO with room for the largest color table, or for the three
 // masks of a 16-bit bitmap with bit fields.
@@ -121,24 +119,14 @@ TBitmap CopyBitmapHandle(HBITMAP handle) {
 bool ClipboardHasBitmap() { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }
 
 TBitmap ReadClipboardBitmap(HWND owner) {
-  // Another program may hold the clipboard open for a moment (a clipboard
-  // manager reading what was just copied, a remote desktop passing it on);
-  // it is tried again for about half a second before giving up.
-  for (int attempt = 1;; ++attempt) {
-    TOpenClipboard clipboard(owner);
-    if (clipboard.IsOpen()) {
-      const auto handle = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
-      if (handle == nullptr) {
-        throw TClipboardError(std::string(kClipboard) + ": no image to convert");
-      }
-      return CopyBitmapHandle(handle);
-    }
-    if (attempt == kOpenAttempts) {
-      throw TClipboardError(std::string(kClipboard) +
-                            ": cannot open the clipboard; another program holds it");
-    }
-    Sleep(kOpenPauseMilliseconds);
+  TOpenClipboard clipboard(owner, kClipboardOpenAttempts);
+  if (!clipboard.IsOpen()) {
+    throw TClipboardError(std::string(kClipboard) +
+                          ": cannot open the clipboard; another program holds it");
   }
+  const auto handle = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  if (handle == nullptr) throw TClipboardError(std::string(kClipboard) + ": no image to convert");
+  return CopyBitmapHandle(handle);
 }
 
 }  // namespace korvane::win

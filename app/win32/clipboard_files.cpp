@@ -11,8 +11,10 @@ namespace korvane::win {
 std::vector<std::string> ClipboardFileNames(HWND owner) {
   std::vector<std::string> names;
   if (!IsClipboardFormatAvailable(CF_HDROP)) return names;
-  TOpenClipboard clipboard(owner);
-  if (!clipboard.IsOpen()) throw TClipboardError("clipboard: cannot open the clipboard");
+  TOpenClipboard clipboard(owner, kClipboardOpenAttempts);
+  if (!clipboard.IsOpen()) {
+    throw TClipboardError("clipboard: cannot open the clipboard; another program holds it");
+  }
   // The clipboard owns the handle: it is read, never released here.
   const auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
   if (drop == nullptr) return names;

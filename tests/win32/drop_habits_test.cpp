@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "error_box.h"
@@ -192,6 +193,45 @@ TEST(Win32PastedFiles, FilesCopiedInExplorerConvertAsADrop) {
   // The clipboard still holds its list: pasting again converts again.
   ChooseMenuItem(form, "ClipboardMenu");
   EXPECT_TRUE(FileExists(dir.File("basn2c08[1].gif")));
+  ClearClipboard(form.Handle());
+}
+
+// A clipboard manager reading the list just copied holds the clipboard for
+// a moment: the command waits for it, as it does for a bitmap.
+TEST(Win32PastedFiles, FilesOnAClipboardHeldForAMomentStillConvert) {
+  TTempDir dir;
+  TTempDir current;
+  TCurrentFolder inCurrent(current.Path());
+  const std::string input = CopyInto(dir, kRgbPng);
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  form.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  ASSERT_TRUE(OpenClipboard(form.Handle()));
+  EmptyClipboard();
+  EXPECT_NE(SetClipboardData(CF_HDROP, MakeDrop({input})), nullptr);
+  CloseClipboard();
+  HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(opened, nullptr);
+  bool held = false;
+  std::thread holder([opened, &held] {
+    const HWND own = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    held = OpenClipboard(own) != FALSE;
+    SetEvent(opened);
+    Sleep(150);
+    if (held) CloseClipboard();
+    DestroyWindow(own);
+  });
+  WaitForSingleObject(opened, INFINITE);
+  CloseHandle(opened);
+
+  ChooseMenuItem(form, "ClipboardMenu");
+  holder.join();
+
+  ASSERT_TRUE(held);
+  EXPECT_EQ(errors, std::vector<std::string>());
+  EXPECT_EQ(BlockHeads(form), std::vector<std::string>{"Input: " + input});
+  EXPECT_TRUE(FileExists(dir.File("basn2c08.gif")));
   ClearClipboard(form.Handle());
 }
 

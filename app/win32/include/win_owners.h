@@ -80,9 +80,17 @@ class TSelectObject {
 
 // The clipboard, open for as long as this lives. Other programs cannot
 // change it meanwhile, so a handle taken from it stays valid until then.
+// Another program may hold it open for a moment (a clipboard manager reading
+// what was just copied, a remote desktop passing it on), so the opening is
+// tried `attempts` times, 50 ms apart, before IsOpen says no.
 class TOpenClipboard {
  public:
-  explicit TOpenClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+  TOpenClipboard(HWND owner, int attempts) {
+    for (int attempt = 1; !open_ && attempt <= attempts; ++attempt) {
+      if (attempt > 1) Sleep(50);
+      open_ = OpenClipboard(owner) != FALSE;
+    }
+  }
   ~TOpenClipboard() {
     if (open_) CloseClipboard();
   }
@@ -91,8 +99,12 @@ class TOpenClipboard {
   bool IsOpen() const { return open_; }
 
  private:
-  bool open_;
+  bool open_ = false;
 };
+
+// About half a second: long enough for a program that only reads the
+// clipboard, short enough not to look hung.
+constexpr int kClipboardOpenAttempts = 10;
 
 // Movable global memory, locked while this lives.
 class TGlobalLock {
