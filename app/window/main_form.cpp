@@ -170,6 +170,17 @@ void TMainForm::dropEvent(QDropEvent* event) {
   }
 }
 
+bool TMainForm::event(QEvent* event) {
+  // The menu items carry no status tips, yet each one the pointer crosses
+  // sends an empty tip, and the main window would show it in place of the
+  // drop's progress or the closing notice.
+  if (event->type() == QEvent::StatusTip) {
+    event->accept();
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched != Memo) return QMainWindow::eventFilter(watched, event);
   if (event->type() == QEvent::KeyRelease) {

@@ -45,6 +45,13 @@ QString StatusText(const TMainForm& form) {
   return form.findChild<const QStatusBar*>("StatusBar")->currentMessage();
 }
 
+// An open menu sends the window the status tip of each item the pointer
+// crosses, empty for every item here.
+void CrossMenuItem(TMainForm& form) {
+  QStatusTipEvent tip{QString()};
+  QCoreApplication::sendEvent(&form, &tip);
+}
+
 // A stand-in conversion that records what the status bar said as each
 // input started, and logs one block for it.
 struct TStatusRecorder {
@@ -171,6 +178,42 @@ class TDropHabitsTests : public QObject {
     DropFiles(form, {dir.filePath("e.bmp")});
     RunQueuedCalls();
     QCOMPARE(recorder.Seen.back(), QString());
+  }
+
+  // Crossing the menus with the pointer wipes neither the progress nor the
+  // closing notice.
+  void menuHoverKeepsTheStatusBarText() {
+    QTemporaryDir dir;
+    QStringList seen;
+    TMainForm* formPointer = nullptr;
+    TConvertFunction convert = [&](const std::string& name, TConversionHost& host) {
+      CrossMenuItem(*formPointer);
+      seen.append(StatusText(*formPointer));
+      host.Log("Input: " + name);
+      host.Log("");
+      return TConversionResult{};
+    };
+    TMainForm form(nullptr, convert);
+    formPointer = &form;
+    form.show();
+
+    DropFiles(form, {dir.filePath("a.bmp"), dir.filePath("b.bmp")});
+    RunQueuedCalls();
+    QCOMPARE(seen, (QStringList{"1 of 2: a.bmp", "2 of 2: b.bmp"}));
+
+    seen.clear();
+    convert = [&](const std::string&, TConversionHost&) {
+      MenuItem(*formPointer, "QuitMenu")->trigger();
+      CrossMenuItem(*formPointer);
+      seen.append(StatusText(*formPointer));
+      return TConversionResult{};
+    };
+    TMainForm closing(nullptr, convert);
+    formPointer = &closing;
+    closing.show();
+    DropFiles(closing, {dir.filePath("c.bmp")});
+    RunQueuedCalls();
+    QCOMPARE(seen, QStringList{QString::fromUtf8(kClosingNotice)});
   }
 
   void closingNoticeTakesPrecedenceOverProgress() {

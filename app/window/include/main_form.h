@@ -60,6 +60,8 @@ class TMainForm : public QMainWindow, public TConversionHost {
   void closeEvent(QCloseEvent* event) override;
   // Sees the log's keys: a held key's repeats run no shortcut.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keeps the status bar's text while the pointer crosses the menus.
+  bool event(QEvent* event) override;
 
  private:
   void CreateComponents();
