@@ -40,7 +40,9 @@ void AppendItem(HMENU menu, const TMenuRow& row, UINT id, HMENU submenu) {
     item.hSubMenu = submenu;
   }
   if (!InsertMenuItemW(menu, UINT(GetMenuItemCount(menu)), TRUE, &item)) {
-    throw std::runtime_error("cannot build the menu item " + std::string(row.Name));
+    const DWORD error = GetLastError();
+    throw std::runtime_error("cannot build the menu item " + std::string(row.Name) + ": " +
+                             SystemErrorText(error));
   }
 }
 
@@ -62,7 +64,8 @@ std::size_t MenuRowNamed(std::string_view name) {
 
 TMenuHandle BuildMainMenu() {
   TMenuHandle bar(CreateMenu());
-  if (!bar) throw std::runtime_error("cannot create the menu bar");
+  if (!bar)
+    throw std::runtime_error("cannot create the menu bar: " + SystemErrorText(GetLastError()));
   std::map<std::string, HMENU> menus{{kMainMenuName, bar.Get()}};
   for (std::size_t row = 0; row < kRowCount; ++row) {
     const TMenuRow& entry = kMainMenuRows[row];
@@ -72,7 +75,11 @@ TMenuHandle BuildMainMenu() {
       continue;
     }
     TMenuHandle submenu(CreatePopupMenu());
-    if (!submenu) throw std::runtime_error("cannot create the menu " + std::string(entry.Name));
+    if (!submenu) {
+      const DWORD error = GetLastError();
+      throw std::runtime_error("cannot create the menu " + std::string(entry.Name) + ": " +
+                               SystemErrorText(error));
+    }
     AppendItem(parent, entry, MenuCommandId(row), submenu.Get());
     // The parent menu owns it from here and destroys it with itself.
     menus[entry.Name] = submenu.Release();
@@ -88,7 +95,9 @@ TAcceleratorTable BuildAccelerators() {
     }
   }
   TAcceleratorTable table(CreateAcceleratorTableW(keys.data(), int(keys.size())));
-  if (!table) throw std::runtime_error("cannot create the keyboard shortcuts");
+  if (!table)
+    throw std::runtime_error("cannot create the keyboard shortcuts: " +
+                             SystemErrorText(GetLastError()));
   return table;
 }
 

@@ -60,7 +60,8 @@ void RegisterWindowClass() {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
   if (RegisterClassExW(&windowClass) == 0) {
-    throw std::runtime_error("cannot register the window class");
+    throw std::runtime_error("cannot register the window class: " +
+                             SystemErrorText(GetLastError()));
   }
 }
 
@@ -95,7 +96,9 @@ SIZE WindowSizeFor(const TFormLayout& layout, int dpi) {
   const BOOL adjusted = adjustForDpi != nullptr
                             ? adjustForDpi(&frame, kWindowStyle, TRUE, 0, UINT(dpi))
                             : AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
-  if (!adjusted) throw std::runtime_error("cannot measure the window's frame");
+  if (!adjusted)
+    throw std::runtime_error("cannot measure the window's frame: " +
+                             SystemErrorText(GetLastError()));
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -111,7 +114,9 @@ TGdiFont StatusBarFontFor(int dpi) {
       parametersForDpi != nullptr
           ? parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi))
           : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  if (!read) throw std::runtime_error("cannot read the status bar's font");
+  if (!read)
+    throw std::runtime_error("cannot read the status bar's font: " +
+                             SystemErrorText(GetLastError()));
   if (parametersForDpi == nullptr) {
     metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, DpiOf(nullptr));
   }
@@ -168,7 +173,8 @@ TMainForm::TMainForm(bool quitWhenClosed)
   const HWND window = CreateWindowExW(0, kWindowClass, kCaption, kWindowStyle, layout.Left,
                                       layout.Top, layout.ClientWidth, layout.ClientHeight, nullptr,
                                       menu.Get(), ProgramInstance(), nullptr);
-  if (window == nullptr) throw std::runtime_error("cannot create the window");
+  if (window == nullptr)
+    throw std::runtime_error("cannot create the window: " + SystemErrorText(GetLastError()));
   // The window destroys its menu with itself.
   menu_ = menu.Release();
   window_ = window;
@@ -216,7 +222,8 @@ void TMainForm::CreateComponents() {
       WS_EX_CLIENTEDGE, L"EDIT", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT, 0,
       0, 0, 0, window_, nullptr, ProgramInstance(), nullptr);
-  if (memo_ == nullptr) throw std::runtime_error("cannot create the log");
+  if (memo_ == nullptr)
+    throw std::runtime_error("cannot create the log: " + SystemErrorText(GetLastError()));
   // The default limit of 32767 characters would end the log after a few
   // hundred inputs.
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
@@ -226,7 +233,8 @@ void TMainForm::CreateComponents() {
       CreateWindowExW(0, STATUSCLASSNAMEW, L"",
                       WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0,
                       0, 0, 0, window_, nullptr, ProgramInstance(), nullptr);
-  if (statusBar_ == nullptr) throw std::runtime_error("cannot create the status bar");
+  if (statusBar_ == nullptr)
+    throw std::runtime_error("cannot create the status bar: " + SystemErrorText(GetLastError()));
 }
 
 void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
@@ -247,7 +255,7 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
   const int width = size.cx;
   const int height = size.cy;
   if (!SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) {
-    throw std::runtime_error("cannot place the window");
+    throw std::runtime_error("cannot place the window: " + SystemErrorText(GetLastError()));
   }
   // A menu bar that wraps, or a frame other than Windows predicted, would
   // shrink the client area: grow the window by what is missing.
@@ -260,11 +268,11 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (!MoveWindow(memo_, 0, 0, layout.ClientWidth, layout.MemoHeight(), TRUE)) {
-    throw std::runtime_error("cannot place the log");
+    throw std::runtime_error("cannot place the log: " + SystemErrorText(GetLastError()));
   }
   if (!MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight,
                   TRUE)) {
-    throw std::runtime_error("cannot place the status bar");
+    throw std::runtime_error("cannot place the status bar: " + SystemErrorText(GetLastError()));
   }
 }
 

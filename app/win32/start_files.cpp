@@ -17,7 +17,9 @@ class TArgumentList {
  public:
   explicit TArgumentList(const wchar_t* commandLine)
       : arguments_(CommandLineToArgvW(commandLine, &count_)) {
-    if (arguments_ == nullptr) throw std::runtime_error("cannot read the command line");
+    if (arguments_ == nullptr) {
+      throw std::runtime_error("cannot read the command line: " + SystemErrorText(GetLastError()));
+    }
   }
   ~TArgumentList() { LocalFree(arguments_); }
   TArgumentList(const TArgumentList&) = delete;

@@ -40,7 +40,10 @@ std::wstring OwnExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0) throw TKorvaneError("cannot find the program's own file name");
+    if (length == 0) {
+      throw TKorvaneError("cannot find the program's own file name: " +
+                          SystemErrorText(GetLastError()));
+    }
     // A full buffer means the name may have been cut: try a larger one.
     if (length < path.size()) {
       path.resize(length);

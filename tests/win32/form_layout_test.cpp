@@ -202,8 +202,10 @@ TEST(Win32Form, ScalingFailureIsToldAsItself) {
 
   ChangeScaling(form, 120, SIZE{700, 500});
 
+  // The system's reason comes with it: the status bar's handle is gone.
   EXPECT_EQ(errors, std::vector<std::string>{
-                        "cannot follow the display's new scaling: cannot place the status bar."});
+                        "cannot follow the display's new scaling: cannot place the status bar: " +
+                        SystemErrorText(ERROR_INVALID_WINDOW_HANDLE) + "."});
   EXPECT_TRUE(form.IsOpen());
 }
 
