@@ -2,7 +2,7 @@
 # Builds korvane-cli and the test suites for 64-bit ARM Linux
 # (scripts/build-arm64.sh) and runs the suites under qemu through ctest: the
 # engine, common, intake, output (without the cases that decode through Qt),
-# flow, command-line and regression suites.
+# flow, platform, command-line and regression suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

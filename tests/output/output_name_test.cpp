@@ -112,16 +112,5 @@ TEST_F(UniqueName, RelativeNamesAreLookedUpInTheCurrentDirectory) {
   EXPECT_EQ(UniqueFileName("screenshot.gif"), "screenshot[1].gif");
 }
 
-TEST_F(UniqueName, ListingLookupTellsFilesFromDirectories) {
-  WriteFileBytes(dir_.File("file.gif"), "");
-  std::filesystem::create_directory(dir_.File("dir.gif"));
-  EXPECT_TRUE(IsTakenInListing(dir_.File("file.gif")));
-  EXPECT_FALSE(IsTakenInListing(dir_.File("dir.gif")));
-  EXPECT_FALSE(IsTakenInListing(dir_.File("other.gif")));
-  EXPECT_FALSE(IsTakenInListing(dir_.File("gone/file.gif")));
-  const TCurrentDirGuard inside(dir_.Path());
-  EXPECT_TRUE(IsTakenInListing("file.gif"));
-}
-
 }  // namespace
 }  // namespace korvane::test

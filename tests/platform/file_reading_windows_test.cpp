@@ -1,6 +1,7 @@
-// A named pipe under an image's name is refused at once: reading it would
-// wait for its server to write. A file another program is still writing is
-// refused too, with the system's reason.
+// What only Windows can put under an image's name: a named pipe, refused at
+// once since reading it would wait for its server to write; a device name;
+// a file another program is still writing (a share mode), refused with the
+// system's reason. What every system does alike is in file_reading_test.cpp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,14 +35,6 @@ TEST(FileReadingWindows, NamedPipeIsNotARegularFile) {
 TEST(FileReadingWindows, ConsoleDeviceNameIsNotARegularFile) {
   // "CON" names the console in every folder, with any extension.
   EXPECT_THROW(ReadWholeFile("CON", 1 << 20), TFileError);
-}
-
-TEST(FileReadingWindows, ReadsAFileWhateverItsName) {
-  TTempDir dir;
-  const std::string name = dir.File("Ärger 写真 😀.png");
-  WriteFileBytes(name, Bytes("bytes"));
-  EXPECT_EQ(ReadWholeFile(name, 1 << 20), Bytes("bytes"));
-  EXPECT_FALSE(ReadWholeFile(name, 4).has_value());
 }
 
 // A download or an editor still writing the file holds it open for writing

@@ -1,21 +1,22 @@
-// Output files on Windows: complete before they carry their name, never
-// replacing a file, no temporary file left after any outcome, and names
-// with any characters and of any length.
+// Output files where only Windows sets the scene: letter case that makes
+// no other name, names with any characters and of any length, and a scanner
+// that opens the new file before it has its name. What every system does
+// alike is in new_file_test.cpp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "errors.h"
+#include "current_dir_guard.h"
 #include "file_reading.h"
 #include "folders.h"
 #include "free_name_writer.h"
 #include "name_lookup.h"
 #include "new_file.h"
+#include "new_file_cases.h"
 #include "new_file_hook_windows.h"
 #include "temp_dir.h"
 #include "whole_files.h"
@@ -24,63 +25,20 @@
 namespace korvane::test {
 namespace {
 
-const std::vector<uint8_t> kData = Bytes("GIF89a and the rest");
-
-// Makes a folder the working folder for the scope.
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const std::string& folder) {
-    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, previous_);
-    if (length == 0 || length > MAX_PATH || !SetCurrentDirectoryW(SystemPath(folder).c_str())) {
-      throw std::runtime_error("cannot work in " + folder);
-    }
-  }
-  ~TCurrentFolder() { SetCurrentDirectoryW(previous_); }
-  TCurrentFolder(const TCurrentFolder&) = delete;
-  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
- private:
-  wchar_t previous_[MAX_PATH + 1];
-};
+const std::vector<uint8_t>& kData = kNewFileData;
 
 class NewFileWindows : public testing::TestWithParam<TCreateMethod> {
  protected:
   TTempDir dir_;
 };
 
-TEST_P(NewFileWindows, WritesANewFileAndNeverReplacesOne) {
+// Letter case does not make another name on Windows.
+TEST_P(NewFileWindows, LetterCaseMakesNoOtherName) {
   EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), kData, GetParam()), TCreateResult::Written);
-  EXPECT_EQ(ReadFileBytes(dir_.File("photo.gif")), kData);
-  EXPECT_EQ(WriteNewFile(dir_.File("photo.gif"), Bytes("other"), GetParam()),
-            TCreateResult::NameTaken);
-  EXPECT_EQ(ReadFileBytes(dir_.File("photo.gif")), kData);
-  // Letter case does not make another name on Windows.
   EXPECT_EQ(WriteNewFile(dir_.File("PHOTO.GIF"), Bytes("other"), GetParam()),
             TCreateResult::NameTaken);
+  EXPECT_EQ(ReadFileBytes(dir_.File("photo.gif")), kData);
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
-}
-
-TEST_P(NewFileWindows, FolderOfThatNameIsAnErrorAndLeavesNothing) {
-  MakeFolder(dir_.File("photo.gif"));
-  try {
-    WriteNewFile(dir_.File("photo.gif"), kData, GetParam());
-    FAIL() << "written";
-  } catch (const TFileError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              dir_.File("photo.gif") + ": cannot create the file: a directory of that name exists");
-  }
-  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"photo.gif"});
-}
-
-TEST_P(NewFileWindows, MissingFolderIsAnErrorNamingTheFile) {
-  const std::string name = dir_.File("gone\\photo.gif");
-  try {
-    WriteNewFile(name, kData, GetParam());
-    FAIL() << "written";
-  } catch (const TFileError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with(name + ": cannot create the file: ")) << e.what();
-  }
-  EXPECT_TRUE(dir_.Entries().empty());
 }
 
 // Japanese, accented and emoji characters, in folders nested beyond 260
@@ -110,7 +68,7 @@ TEST_P(NewFileWindows, RelativeNameWhoseFullPathIsLong) {
   }
   ASSERT_LT(relative.size(), 248u);
   const std::string name = relative + "\\photo.gif";
-  const TCurrentFolder inside(dir_.Path());
+  const TCurrentDirGuard inside(dir_.Path());
   // Wine has no such limit, so the decision itself is checked as well.
   EXPECT_TRUE(SystemPath(name).starts_with(L"\\\\?\\")) << name;
   EXPECT_EQ(WriteNewFile(name, kData, GetParam()), TCreateResult::Written);
@@ -123,38 +81,7 @@ TEST_P(NewFileWindows, RelativeNameWhoseFullPathIsLong) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, NewFileWindows,
                          testing::Values(TCreateMethod::Automatic, TCreateMethod::OpenExclusive),
-                         [](const testing::TestParamInfo<TCreateMethod>& info) {
-                           return info.param == TCreateMethod::Automatic ? "Renamed" : "Exclusive";
-                         });
-
-// Another program creates the name after it was found free: the rename of
-// the complete temporary file is refused, the output moves on to the next
-// counter, and the other program's file and nothing else stays under it.
-TEST(NewFileWindowsRace, RefusedRenameMovesToTheNextCounter) {
-  TTempDir dir;
-  WriteFileBytes(dir.File("photo.gif"), Bytes("first"));
-  TNameSequence names(dir.File("photo.gif"));
-  std::vector<std::string> tried;
-  const auto racer = [&](const std::string& name) {
-    tried.push_back(name);
-    if (tried.size() == 1) WriteFileBytes(name, Bytes("racer"));
-  };
-  EXPECT_EQ(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic),
-            dir.File("photo[2].gif"));
-  EXPECT_EQ(tried, (std::vector<std::string>{dir.File("photo[1].gif"), dir.File("photo[2].gif")}));
-  EXPECT_EQ(ReadFileBytes(dir.File("photo.gif")), Bytes("first"));
-  EXPECT_EQ(ReadFileBytes(dir.File("photo[1].gif")), Bytes("racer"));
-  EXPECT_EQ(ReadFileBytes(dir.File("photo[2].gif")), kData);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"photo.gif", "photo[1].gif", "photo[2].gif"}));
-}
-
-TEST(NewFileWindowsRace, FolderTakingTheNameMeanwhileIsAnErrorAndLeavesNothing) {
-  TTempDir dir;
-  TNameSequence names(dir.File("photo.gif"));
-  const auto racer = [&](const std::string& name) { MakeFolder(name); };
-  EXPECT_THROW(WriteUnderFreeName(names, kData, racer, TCreateMethod::Automatic), TFileError);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"photo.gif"});
-}
+                         CreateMethodName);
 
 // What a virus scanner or an indexer does to a new file, which no test
 // machine can arrange: once the data is written, and before the file has its

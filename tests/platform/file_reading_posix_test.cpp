@@ -1,5 +1,7 @@
-// What only a POSIX system can put under an image's name: a named pipe, a
-// device, a file without read permission.
+// What only a POSIX system can put under an image's name: a named pipe
+// (FIFO), a link to a device, a file without read permission. Each is
+// loaded as an image, so the refusal is the one the program meets. What
+// every system does alike is in file_reading_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,7 +21,7 @@
 namespace korvane::test {
 namespace {
 
-class LoadInputImagePosix : public testing::Test {
+class FileReadingPosix : public testing::Test {
  protected:
   // The message LoadInputImage fails with. A load still waiting after a
   // generous while is released by opening the other end of the pipe, so a
@@ -46,7 +48,7 @@ class LoadInputImagePosix : public testing::Test {
   TRecordingHost host_;
 };
 
-TEST_F(LoadInputImagePosix, NamedPipeIsRefusedWithoutWaitingForAWriter) {
+TEST_F(FileReadingPosix, NamedPipeIsRefusedWithoutWaitingForAWriter) {
   const std::string pipe = dir_.File("x.png");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_EQ(FailureOf(pipe), pipe + ": not a regular file");
@@ -54,13 +56,13 @@ TEST_F(LoadInputImagePosix, NamedPipeIsRefusedWithoutWaitingForAWriter) {
 }
 
 // An endless device behind an image's name is refused before a byte is read.
-TEST_F(LoadInputImagePosix, DeviceIsRefusedUnread) {
+TEST_F(FileReadingPosix, DeviceIsRefusedUnread) {
   const std::filesystem::path device = dir_.File("zero.bmp");
   std::filesystem::create_symlink("/dev/zero", device);
   EXPECT_EQ(FailureOf(device.string()), device.string() + ": not a regular file");
 }
 
-TEST_F(LoadInputImagePosix, FileWithoutReadPermissionFails) {
+TEST_F(FileReadingPosix, FileWithoutReadPermissionFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
   const std::filesystem::path path = dir_.File("locked.bmp");
   std::filesystem::copy_file(TestDataPath("bmpsuite/g/pal8.bmp"), path);

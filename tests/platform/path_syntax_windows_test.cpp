@@ -1,18 +1,17 @@
-// Names as Windows reads them: a backslash, a slash or a drive colon ends a
-// folder part, so a dot before any of them is not an extension's.
+// The path rule where the program meets it on Windows: a backslash, a slash
+// or a drive colon ends a folder part, so a dot before any of them is not an
+// extension's, for the output's new extension, its counter and the
+// decoder's key alike. The rule's own table is in path_syntax_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "extension_key.h"
 #include "folders.h"
-#include "name_lookup.h"
 #include "output_name.h"
-#include "path_syntax.h"
 #include "save_output_image.h"
 #include "temp_dir.h"
 #include "whole_files.h"
-#include "wide_text.h"
 
 namespace korvane::test {
 namespace {
@@ -21,27 +20,6 @@ namespace {
 std::string WithSlashes(std::string name) {
   std::replace(name.begin(), name.end(), '\\', '/');
   return name;
-}
-
-TEST(WindowsNames, PathPartsSplitAtBackslashSlashAndDriveColon) {
-  const struct {
-    const char* Name;
-    const char* Directory;
-    const char* File;
-  } cases[] = {
-      {"C:\\pics\\photo.png", "C:\\pics\\", "photo.png"},
-      {"C:/pics/photo.png", "C:/pics/", "photo.png"},
-      {"/pics/photo.png", "/pics/", "photo.png"},
-      {"C:\\a/b\\photo", "C:\\a/b\\", "photo"},
-      {"C:photo.png", "C:", "photo.png"},
-      {"\\\\server\\share/photo.png", "\\\\server\\share/", "photo.png"},
-      {"photo.png", "", "photo.png"},
-      {"pics/", "pics/", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DirectoryPart(c.Name), c.Directory) << c.Name;
-    EXPECT_EQ(FilePart(c.Name), c.File) << c.Name;
-  }
 }
 
 TEST(WindowsNames, ExtensionChangeStopsAtEveryDelimiter) {
@@ -94,60 +72,12 @@ TEST(WindowsNames, CounterGoesBeforeTheExtensionOfTheFilePart) {
             WithSlashes(dir.File("a.b/photo[1]")));
 }
 
-// The listing is that of the name's own folder, however the name is written.
-TEST(WindowsNames, ListingLookupFindsTheFileInItsOwnFolder) {
-  TTempDir dir;
-  MakeFolder(dir.File("x.y"));
-  WriteFileBytes(dir.File("x.y\\photo.gif"), Bytes("taken"));
-  MakeFolder(dir.File("x.y\\dir.gif"));
-  EXPECT_TRUE(IsTakenInListing(dir.File("x.y\\photo.gif")));
-  EXPECT_TRUE(IsTakenInListing(WithSlashes(dir.File("x.y/photo.gif"))));
-  EXPECT_FALSE(IsTakenInListing(WithSlashes(dir.File("x.y/dir.gif"))));
-  EXPECT_FALSE(IsTakenInListing(WithSlashes(dir.File("x.y/other.gif"))));
-}
-
-// A bare name is looked up in the current folder.
-TEST(WindowsNames, ListingLookupOfABareNameReadsTheCurrentFolder) {
-  TTempDir dir;
-  WriteFileBytes(dir.File("photo.gif"), Bytes("taken"));
-  wchar_t previous[MAX_PATH + 1];
-  const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, previous);
-  ASSERT_TRUE(length > 0 && length <= MAX_PATH);
-  ASSERT_TRUE(SetCurrentDirectoryW(SystemPath(dir.Path()).c_str()));
-  const bool found = IsTakenInListing("photo.gif");
-  const bool other = IsTakenInListing("other.gif");
-  SetCurrentDirectoryW(previous);
-  EXPECT_TRUE(found);
-  EXPECT_FALSE(other);
-}
-
 TEST(WindowsNames, DecoderKeyIgnoresDotsInFolderNames) {
   EXPECT_EQ(ExtensionKey("C:\\pics.png\\photo"), "");
   EXPECT_EQ(ExtensionKey("C:photo.JPG"), "jpg");
   EXPECT_EQ(ExtensionKey("C:\\pics\\photo.Bmp"), "bmp");
   EXPECT_EQ(ExtensionKey("C:/pics.png/photo"), "");
   EXPECT_EQ(ExtensionKey("/x.y/photo.JPG"), "jpg");
-}
-
-// Folders are told by the system, with any characters in their names and
-// beyond the classic path limit.
-TEST(WindowsNames, IsDirectoryAsksTheSystem) {
-  TTempDir dir;
-  MakeFolder(dir.File("Photos été 写真"));
-  MakeFolder(dir.File("x.png"));
-  WriteFileBytes(dir.File("photo.png"), Bytes("file"));
-  std::string deep = dir.Path();
-  while (deep.size() < 300) {
-    deep += "\\フォルダ-été-0123456789";
-    MakeFolder(deep);
-  }
-  EXPECT_TRUE(IsDirectory(dir.File("Photos été 写真")));
-  EXPECT_TRUE(IsDirectory(WithSlashes(dir.File("Photos été 写真"))));
-  EXPECT_TRUE(IsDirectory(dir.File("x.png")));
-  EXPECT_TRUE(IsDirectory(deep));
-  EXPECT_FALSE(IsDirectory(dir.File("photo.png")));
-  EXPECT_FALSE(IsDirectory(dir.File("missing")));
-  EXPECT_FALSE(IsDirectory(""));
 }
 
 }  // namespace
