@@ -91,15 +91,24 @@ struct TRowRun {
 // parts. Each pixel waits for the pixel before it (the nearest-entry answer
 // it depends on), so a row is one long chain; the rows of a group are
 // chains that one processor works on at once, each a little behind the row
-// above it, and the threads work on further groups at the same time, each a
-// little behind the group above it. Every pixel still sees exactly the
-// errors a single pass from the top would have given it, so the result is
-// the same for any number of threads.
+// above it, and the threads work on further groups at the same time, each
+// behind the group above it. Every pixel still sees exactly the errors a
+// single pass from the top would have given it, so the result is the same
+// for any number of threads.
+//
+// What two processors trade is the last rows of a group, which the first
+// rows of the next group read. Eight rows to a group keep that traffic to a
+// quarter of the rows; a group starts only a few hundred pixels behind the
+// one above it, so that it reads what the other processor finished long
+// enough ago to have left its working lines, and fetches those rows ahead
+// of use. With four rows to a group, or a group close behind the one above,
+// the two processors fought over the same lines and two threads mapped no
+// faster than one.
 //
 // The error rows live in a small ring: row y at place y mod kRing. A row only
 // runs behind the row above it, so by the time row y + kRing writes its errors,
 // the rows below y (the only ones that read row y) are far past it.
-inline constexpr int kGroup = 4;
+inline constexpr int kGroup = 8;
 
 template <typename TKernel>
 class TDiffusion {
@@ -112,6 +121,10 @@ class TDiffusion {
   // A group tells the next one how far its last row has got every this many
   // pixels (and at its end).
   static constexpr int kPublish = 64;
+  // How far behind the row above a group's first row keeps, beyond what the
+  // kernel reads there, and how far ahead it fetches the rows above.
+  static constexpr int kSlack = 256;
+  static constexpr int kFetchAhead = 128;
 
   TDiffusion(const TBitmap& source, TBitmap& destination, const TPalette& palette,
              TSearchState& search, int threads)
@@ -176,6 +189,20 @@ class TDiffusion {
     row.Errors[x] = row.Left1;
   }
 
+  static constexpr int kPixelsPerLine = 64 / sizeof(TLanes);
+
+  // Asks for the lines of the rows above the group (another processor's, as
+  // a rule) before they are read, and for the group's own error lines before
+  // they are written (the other processor read them two groups ago). The
+  // addresses stay inside the rows' slots, margins included.
+  void FetchAhead(const TRowRun* run, int rows, int t) const {
+    const int read = std::min(width_ + 1, t + kFetchAhead);
+    __builtin_prefetch(run[0].Above1 + read);
+    __builtin_prefetch(run[0].Above2 + read);
+    const int write = std::min(width_ + 1, t + kPublish);
+    for (int j = 0; j < rows; ++j) __builtin_prefetch(run[j].Errors + write, 1);
+  }
+
   bool MapGroup(int g, int parts) {
     const int first = kGroup * g;
     const int rows = std::min(kGroup, height_ - first);
@@ -189,12 +216,13 @@ class TDiffusion {
     const int lastLag = (rows - 1) * kLag;
     for (int t = 0; t < width_ + lastLag; ++t) {
       if (t < width_) {
-        const int64_t need = base + std::min(width_, t + TKernel::kReach + 1);
+        const int64_t need = base + std::min(width_, t + TKernel::kReach + 1 + kSlack);
         if (g > 0 && ready < need) {
           ready = signal_.WaitFor(above, need);
           if (ready < need) return false;
         }
       }
+      if (t % kPixelsPerLine == 0) FetchAhead(run, rows, t);
       for (int j = 0; j < rows; ++j) {
         const int x = t - j * kLag;
         if (x >= 0 && x < width_) Step(run[j], x);

@@ -60,22 +60,15 @@ void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
   }
 }
 
-// Error diffusion runs on one thread. Shared as a wavefront it gives the
-// same bits, but each row then waits on the row above it across processors,
-// and on two cores that costs more than the second core brings: Sierra on a
-// 12-megapixel image took 0.18 s of wall time (0.35 s of CPU) on two
-// threads against 0.13 s on one.
-constexpr int kDiffusionThreads = 1;
-
 void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palette,
               TDitherMode mode, TSearchState& search, TReductionHost& host, int threads) {
   switch (mode) {
     case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host, threads); break;
     case TDitherMode::dmFloydSteinberg:
-      MapFloydSteinberg(source, destination, palette, search, host, kDiffusionThreads);
+      MapFloydSteinberg(source, destination, palette, search, host, threads);
       break;
     case TDitherMode::dmSierra:
-      MapSierra(source, destination, palette, search, host, kDiffusionThreads);
+      MapSierra(source, destination, palette, search, host, threads);
       break;
   }
 }

@@ -21,7 +21,8 @@
 namespace korvane {
 
 // The threads a reduction uses when the caller does not say: one per
-// processor, at most four (the stages gain little beyond that).
+// processor the process may run on, at most four (the stages gain little
+// beyond that).
 int DefaultReductionThreads();
 
 // A wake-up point for threads that wait on a counter another thread raises.

@@ -27,11 +27,16 @@ TBitmap WidePhoto() { return test::PhotoLikeImage(61, 3, 23); }
 // Narrower than the distance by which a row's diffusion trails the row above.
 TBitmap Narrow() { return test::NoiseImage(2, 9, 24); }
 TBitmap Column() { return test::PhotoLikeImage(1, 10, 25); }
-// Wider than the stretch after which a pair of rows tells the pair below how
-// far it has got, with an odd number of rows: the threads' pairs wait on
-// each other inside rows, and the last row is mapped alone.
+// Wider than the stretch after which a group of rows tells the group below
+// how far it has got, but narrower than the distance a group keeps behind
+// the one above: the second group waits for the whole first one, and its
+// last row is mapped alone.
 TBitmap Band() { return test::PhotoLikeImage(150, 9, 26); }
-// Narrow and tall: many pairs of rows, each only a few pixels long.
+// Wider than that distance and the stretch a group fetches ahead put
+// together, with four groups of rows and a short fifth: the groups follow
+// each other inside rows, and on two threads each thread takes turns.
+TBitmap Wave() { return test::PhotoLikeImage(460, 37, 31); }
+// Narrow and tall: many groups of rows, each only a few pixels long.
 TBitmap Tall() { return test::PhotoLikeImage(3, 41, 27); }
 TBitmap OneRow() { return test::PhotoLikeImage(70, 1, 28); }
 // 24-bit input: counted as it is, then converted on a helper thread while
@@ -73,9 +78,10 @@ TBitmap Grid() {
 }
 
 const TImageCase kImages[] = {
-    {"Noise", Noise},     {"Photo", Photo},         {"WidePhoto", WidePhoto}, {"Narrow", Narrow},
-    {"Column", Column},   {"Band", Band},           {"Tall", Tall},           {"OneRow", OneRow},
-    {"Bands24", Bands24}, {"FewColors", FewColors}, {"Dark", Dark},           {"Grid", Grid}};
+    {"Noise", Noise},   {"Photo", Photo},     {"WidePhoto", WidePhoto}, {"Narrow", Narrow},
+    {"Column", Column}, {"Band", Band},       {"Wave", Wave},           {"Tall", Tall},
+    {"OneRow", OneRow}, {"Bands24", Bands24}, {"FewColors", FewColors}, {"Dark", Dark},
+    {"Grid", Grid}};
 
 using TParam = std::tuple<int, int, int, bool>;  // image, colors, dither, K-means
 
