@@ -125,6 +125,10 @@ class TDiffusion {
   // kernel reads there, and how far ahead it fetches the rows above.
   static constexpr int kSlack = 256;
   static constexpr int kFetchAhead = 128;
+  // Rows narrower than this are mapped on one thread: a group would wait for
+  // most of the group above before it could start, and two threads took
+  // twice as long as one on 300-pixel rows.
+  static constexpr int kSharedWidth = 2 * (kSlack + kPublish);
 
   TDiffusion(const TBitmap& source, TBitmap& destination, const TPalette& palette,
              TSearchState& search, int threads)
@@ -248,6 +252,7 @@ class TDiffusion {
 template <typename TKernel>
 void MapDiffused(const TBitmap& source, TBitmap& destination, const TPalette& palette,
                  TSearchState& search, TReductionHost& host, int threads) {
+  if (source.Width() < TDiffusion<TKernel>::kSharedWidth) threads = 1;
   TDiffusion<TKernel> diffusion(source, destination, palette, search, threads);
   int reported = 0;
   RunParts(

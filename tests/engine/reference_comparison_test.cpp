@@ -28,14 +28,14 @@ TBitmap WidePhoto() { return test::PhotoLikeImage(61, 3, 23); }
 TBitmap Narrow() { return test::NoiseImage(2, 9, 24); }
 TBitmap Column() { return test::PhotoLikeImage(1, 10, 25); }
 // Wider than the stretch after which a group of rows tells the group below
-// how far it has got, but narrower than the distance a group keeps behind
-// the one above: the second group waits for the whole first one, and its
-// last row is mapped alone.
+// how far it has got, but too narrow for the diffusion to be shared: it is
+// mapped on one thread, and its last row is a group of its own.
 TBitmap Band() { return test::PhotoLikeImage(150, 9, 26); }
-// Wider than that distance and the stretch a group fetches ahead put
-// together, with four groups of rows and a short fifth: the groups follow
-// each other inside rows, and on two threads each thread takes turns.
-TBitmap Wave() { return test::PhotoLikeImage(460, 37, 31); }
+// Wide enough for the diffusion to be shared, with four groups of rows and
+// a short fifth: the groups follow each other inside rows, each a few
+// hundred pixels behind the one above, and on two threads each thread takes
+// turns.
+TBitmap Wave() { return test::PhotoLikeImage(700, 37, 31); }
 // Narrow and tall: many groups of rows, each only a few pixels long.
 TBitmap Tall() { return test::PhotoLikeImage(3, 41, 27); }
 TBitmap OneRow() { return test::PhotoLikeImage(70, 1, 28); }
