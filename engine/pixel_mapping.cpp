@@ -12,6 +12,24 @@ namespace korvane {
 
 namespace {
 
+// Tells the host how many rows from the top are final, each count once and
+// only ever more of them.
+class TFinalRows {
+ public:
+  TFinalRows(TReductionHost& host, const TBitmap& destination)
+      : host_(host), destination_(destination) {}
+  void Reached(int rows) {
+    if (rows <= rows_) return;
+    rows_ = rows;
+    host_.RowsMapped(destination_, rows);
+  }
+
+ private:
+  TReductionHost& host_;
+  const TBitmap& destination_;
+  int rows_ = 0;
+};
+
 // TLanes (lane_pack.h) holds channels 0, 1, 2 of a pixel error (and a fourth
 // lane that stays 0) as one vector, so that each weighted tap is one vector
 // operation for all three.
@@ -145,7 +163,7 @@ class TDiffusion {
 
   // Maps the groups of this part; the calling part (0) lets the host process
   // messages after each of its groups for the rows finished so far.
-  void MapPart(int part, int parts, TReductionHost* host, int& reported) {
+  void MapPart(int part, int parts, TReductionHost* host, int& reported, TFinalRows& final) {
     const int groups = (height_ + kGroup - 1) / kGroup;
     for (int g = part; g < groups; g += parts) {
       if (!MapGroup(g, parts)) return;  // cancelled: another part failed
@@ -154,6 +172,7 @@ class TDiffusion {
         for (const int done = std::min(height_, kGroup * (g + 1)); reported < done; ++reported) {
           host->ProcessMessages();
         }
+        final.Reached(reported);
       }
     }
   }
@@ -254,15 +273,21 @@ void MapDiffused(const TBitmap& source, TBitmap& destination, const TPalette& pa
                  TSearchState& search, TReductionHost& host, int threads) {
   if (source.Width() < TDiffusion<TKernel>::kSharedWidth) threads = 1;
   TDiffusion<TKernel> diffusion(source, destination, palette, search, threads);
+  TFinalRows final(host, destination);
   int reported = 0;
   RunParts(
       threads,
       [&](int part, int parts) {
-        diffusion.MapPart(part, parts, part == 0 ? &host : nullptr, reported);
+        diffusion.MapPart(part, parts, part == 0 ? &host : nullptr, reported, final);
       },
       &diffusion.Signal());
   for (; reported < source.Height(); ++reported) host.ProcessMessages();
+  final.Reached(source.Height());
 }
+
+struct alignas(64) TOpenRow {
+  std::atomic<int> row{0};
+};
 
 }  // namespace
 
@@ -270,6 +295,11 @@ void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palet
               TSearchState& search, TReductionHost& host, int threads) {
   const int width = source.Width(), height = source.Height();
   int reported = 0;
+  TFinalRows final(host, destination);
+  // The first row of each part's first unfinished group: every row above
+  // the least of them is final, whichever part mapped it.
+  std::vector<TOpenRow> open(static_cast<std::size_t>(std::max(threads, 1)));
+  for (std::size_t p = 0; p < open.size(); ++p) open[p].row = kGroup * static_cast<int>(p);
   // Groups of rows dealt round to the threads as in the diffusion; here no
   // pixel depends on another.
   RunParts(threads, [&](int part, int parts) {
@@ -281,14 +311,21 @@ void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palet
           dst[x] = static_cast<uint8_t>(CachedNearestIndex(search, PixelAt(src, x), palette));
         }
       }
+      open[part].row.store(y0 + kGroup * parts, std::memory_order_release);
       if (part == 0) {
         for (const int done = std::min(height, y0 + kGroup); reported < done; ++reported) {
           host.ProcessMessages();
         }
+        int finished = height;
+        for (int p = 0; p < parts; ++p) {
+          finished = std::min(finished, open[p].row.load(std::memory_order_acquire));
+        }
+        final.Reached(finished);
       }
     }
   });
   for (; reported < height; ++reported) host.ProcessMessages();
+  final.Reached(height);
 }
 
 void MapFloydSteinberg(const TBitmap& source, TBitmap& destination, const TPalette& palette,

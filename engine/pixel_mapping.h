@@ -3,7 +3,8 @@
 // run top to bottom, pixels left to right in every row; after each row the
 // host may process pending messages, also for a row without pixels. Up to
 // `threads` threads map at once, with the same result for any number; only
-// the calling thread talks to the host, and it does so once per row.
+// the calling thread talks to the host, and it does so once per row; it also
+// tells the host, as they become final, how many rows from the top are done.
 #pragma once
 
 #include "bitmap.h"

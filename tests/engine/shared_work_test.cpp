@@ -4,6 +4,7 @@
 // from the host or a failure on any thread reaching the caller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -138,6 +139,62 @@ TEST(SharedWork, ImagesWithoutPixelsOnAnyNumberOfThreads) {
         EXPECT_EQ(image.PixelFormat(), TPixelFormat::pf8bit);
         EXPECT_EQ(host.Lines[0], "0 Pixels / 0 Colors");
         EXPECT_EQ(host.ProcessMessagesCalls, height);
+      }
+    }
+  }
+}
+
+// Keeps a copy of every row the host is told is final, as it was when told.
+class TBandHost : public TTracingHost {
+ public:
+  void RowsMapped(const TBitmap& indexed, int rows) override {
+    if (std::this_thread::get_id() != caller_) ForeignThread = true;
+    if (rows <= Rows || rows > indexed.Height()) Disordered = true;
+    if (Rows == 0) FirstTable = indexed.ColorTable();
+    for (int y = Rows; y < rows; ++y) {
+      const uint8_t* row = indexed.ScanLine(y);
+      Told.insert(Told.end(), row, row + indexed.Width());
+    }
+    Rows = std::max(Rows, rows);
+    ++Calls;
+  }
+
+  std::vector<uint8_t> Told;
+  std::vector<TRGBQuad> FirstTable;
+  int Rows = 0;
+  int Calls = 0;
+  bool Disordered = false;
+
+ private:
+  std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// Every row the host hears of is already final (a later change would show
+// in the comparison with the result), the counts only rise, the last names
+// every row, and none of it comes from another thread: on any number of
+// threads, in every mode, for images of one group of rows and of many.
+TEST(SharedWork, HostHearsOfFinalRowsInOrder) {
+  // 700 pixels: wide enough for the diffusion to be shared between threads.
+  for (const auto& [width, height] :
+       {std::pair{700, 37}, std::pair{150, 37}, std::pair{61, 3}, std::pair{1, 70}}) {
+    const TBitmap source = test::PhotoLikeImage(width, height, 46);
+    for (TDitherMode mode : kModes) {
+      for (int threads = 1; threads <= 4; ++threads) {
+        TBandHost host;
+        TBitmap image = source.Clone();
+        ReduceColors(image, 64, mode, host, threads);
+        const std::string at = std::to_string(width) + " x " + std::to_string(height) + ", mode " +
+                               std::to_string(static_cast<int>(mode)) + ", " +
+                               std::to_string(threads) + " threads";
+        EXPECT_EQ(host.Rows, height) << at;
+        EXPECT_EQ(host.Told, IndicesOf(image)) << at;
+        EXPECT_EQ(host.FirstTable, image.ColorTable()) << at;
+        EXPECT_FALSE(host.Disordered) << at;
+        EXPECT_FALSE(host.ForeignThread) << at;
+        // Bands, not one call at the end, once the image has several groups.
+        if (height > 8) {
+          EXPECT_GT(host.Calls, 1) << at;
+        }
       }
     }
   }
