@@ -7,7 +7,15 @@
 // coder (gif_lzw.h), which codes a row straight from the image's bytes.
 #include "gif_writer.h"
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <string>
 
 #include "color_table_search.h"
@@ -95,19 +103,30 @@ void UnpackRow(const TBitmap& image, int y, std::size_t limit, uint8_t* out) {
   }
 }
 
+// How the rows of an image are coded: the written table's bits, the first
+// index written as 0, and whether an 8-bit row whose every index has an
+// entry can be coded as it stands.
+struct TRowCoding {
+  explicit TRowCoding(const TBitmap& image)
+      : TableBits(korvane::TableBits(image.ColorTable().size())),
+        Limit(FirstUnwrittenIndex(image, TableBits)),
+        AsItStands(BitsPerPixel(image.PixelFormat()) == 8 && Limit >= 256) {}
+
+  int TableBits;
+  std::size_t Limit;
+  bool AsItStands;
+};
+
 void PutImage(std::vector<uint8_t>& out, const TBitmap& image, TReductionHost* events) {
-  const int tableBits = TableBits(image.ColorTable().size());
-  PutDescriptorAndTable(out, image, tableBits);
-  const std::size_t limit = FirstUnwrittenIndex(image, tableBits);
-  // An 8-bit row whose every index has an entry is coded as it stands.
-  const bool asItStands = BitsPerPixel(image.PixelFormat()) == 8 && limit >= 256;
-  std::vector<uint8_t> line(asItStands ? 0 : static_cast<std::size_t>(image.Width()));
-  TGifLzwEncoder lzw(tableBits, out);
+  const TRowCoding coding(image);
+  PutDescriptorAndTable(out, image, coding.TableBits);
+  std::vector<uint8_t> line(coding.AsItStands ? 0 : static_cast<std::size_t>(image.Width()));
+  TGifLzwEncoder lzw(coding.TableBits, out);
   TRowBands bands(events, image.Width());
   for (int y = 0; y < image.Height(); ++y) {
     const uint8_t* row = image.ScanLine(y);
-    if (!asItStands) {
-      UnpackRow(image, y, limit, line.data());
+    if (!coding.AsItStands) {
+      UnpackRow(image, y, coding.Limit, line.data());
       row = line.data();
     }
     lzw.Add(row, static_cast<std::size_t>(image.Width()));
@@ -128,23 +147,149 @@ void CheckEncodable(const TBitmap& image) {
   }
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events) {
+// Everything before the image data: header, transparency extension and
+// the image descriptor with its table; false for an image without pixels,
+// which has none of the last two.
+bool PutFront(std::vector<uint8_t>& out, const TBitmap& image) {
   CheckEncodable(image);
   std::optional<std::size_t> transparentIndex;
   if (image.Transparent() && !image.Empty()) {
     transparentIndex = LastEntryOfColor(image.ColorTable(), image.TransparentColor());
   }
-  std::vector<uint8_t> out;
   // Version 89a is needed only for the extension; everything else is 87a.
   PutHeader(out, image, transparentIndex.has_value());
-  if (!image.Empty()) {
-    if (transparentIndex) PutTransparency(out, static_cast<int>(*transparentIndex));
-    PutImage(out, image, events);
-  }
+  if (image.Empty()) return false;
+  if (transparentIndex) PutTransparency(out, static_cast<int>(*transparentIndex));
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGif(const TBitmap& image, TReductionHost* events) {
+  std::vector<uint8_t> out;
+  if (PutFront(out, image)) PutImage(out, image, events);
   out.push_back(0x3B);
   return out;
+}
+
+// The rows are copied as the coder reads them, one index per byte, into
+// bands of about TRowBands' size; the coder thread takes whole bands from
+// the queue. At Finish the calling thread takes over the coder between two
+// bands and codes the rest itself, giving the events after each band as
+// EncodeGif does.
+struct TBandGifEncoder::TState {
+  explicit TState(const TBitmap& image)
+      : Width(image.Width()),
+        Height(image.Height()),
+        Coding(image),
+        BandRows(TRowBands(nullptr, image.Width()).Rows()) {
+    if (!PutFront(Out, image)) throw TEncodeError("a GIF band encoder needs an image with pixels");
+    PutDescriptorAndTable(Out, image, Coding.TableBits);
+    Lzw.emplace(Coding.TableBits, Out);
+  }
+
+  void Code() noexcept {
+    for (;;) {
+      std::vector<uint8_t> band;
+      {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Wake.wait(lock, [&] { return !Bands.empty() || Stopping; });
+        if (Stopping) return;
+        band = std::move(Bands.front());
+        Bands.pop_front();
+      }
+      try {
+        Lzw->Add(band.data(), band.size());
+      } catch (...) {
+        Error = std::current_exception();
+        return;
+      }
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Stopping = true;
+    }
+    Wake.notify_all();
+    if (Coder.joinable()) Coder.join();
+  }
+
+  void HandOver() {
+    if (Filling.empty()) return;
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Bands.push_back(std::move(Filling));
+    }
+    Wake.notify_all();
+    Filling = std::vector<uint8_t>();
+    FillingRows = 0;
+  }
+
+  const int Width, Height;
+  const TRowCoding Coding;
+  const int BandRows;
+  std::vector<uint8_t> Out;
+  std::optional<TGifLzwEncoder> Lzw;  // codes into Out
+  int Rows = 0;                       // rows added
+  std::vector<uint8_t> Filling;       // the band being filled
+  int FillingRows = 0;
+
+  std::mutex Mutex;
+  std::condition_variable Wake;
+  std::deque<std::vector<uint8_t>> Bands;  // under Mutex
+  bool Stopping = false;                   // under Mutex
+  std::exception_ptr Error;                // the coder's, read after it is joined
+  std::thread Coder;
+};
+
+TBandGifEncoder::TBandGifEncoder(const TBitmap& image) : state_(std::make_unique<TState>(image)) {
+  try {
+    state_->Coder = std::thread([state = state_.get()] { state->Code(); });
+  } catch (const std::system_error&) {
+    // No thread: the calling thread codes every band at Finish.
+  }
+}
+
+TBandGifEncoder::~TBandGifEncoder() { state_->Stop(); }
+
+void TBandGifEncoder::AddRows(const TBitmap& image, int rows) {
+  TState& s = *state_;
+  if (image.Width() != s.Width || rows > s.Height) {
+    throw std::logic_error("TBandGifEncoder: rows of another image");
+  }
+  for (; s.Rows < rows; ++s.Rows) {
+    const std::size_t at = s.Filling.size();
+    if (at == 0) s.Filling.reserve(static_cast<std::size_t>(s.Width) * s.BandRows);
+    s.Filling.resize(at + static_cast<std::size_t>(s.Width));
+    if (s.Coding.AsItStands) {
+      std::memcpy(s.Filling.data() + at, image.ScanLine(s.Rows), static_cast<std::size_t>(s.Width));
+    } else {
+      UnpackRow(image, s.Rows, s.Coding.Limit, s.Filling.data() + at);
+    }
+    if (++s.FillingRows == s.BandRows) s.HandOver();
+  }
+}
+
+std::vector<uint8_t> TBandGifEncoder::Finish(TReductionHost* events) {
+  TState& s = *state_;
+  if (s.Rows != s.Height) {
+    throw std::logic_error("TBandGifEncoder: finished after " + std::to_string(s.Rows) + " of " +
+                           std::to_string(s.Height) + " rows");
+  }
+  s.HandOver();
+  s.Stop();
+  if (s.Error) std::rethrow_exception(s.Error);
+  TRowBands bands(events, 1);
+  while (!s.Bands.empty()) {
+    s.Lzw->Add(s.Bands.front().data(), s.Bands.front().size());
+    s.Bands.pop_front();
+    bands.Yield();
+  }
+  s.Lzw->Finish();
+  s.Out.push_back(0x3B);
+  return std::move(s.Out);
 }
 
 }  // namespace korvane

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,12 +25,20 @@
 namespace korvane {
 namespace {
 
+// The bits of a packed row's last byte that hold pixels.
+uint8_t LastByteMask(int width, TPixelFormat format) {
+  const unsigned usedBits = static_cast<unsigned>(width) * BitsPerPixel(format) % 8;
+  return usedBits == 0 ? 0xFF : static_cast<uint8_t>(0xFF00u >> usedBits);
+}
+
 // The stream deflate sees: per row a filter byte 0, then the packed row with
 // its unused low bits cleared so that the file does not depend on them.
 class TFilteredRows {
  public:
   explicit TFilteredRows(const TBitmap& image)
-      : image_(image), rowBytes_(PngRowBytes(image)), lastMask_(LastByteMask(image)) {}
+      : image_(image),
+        rowBytes_(PngRowBytes(image)),
+        lastMask_(LastByteMask(image.Width(), image.PixelFormat())) {}
 
   std::size_t RowSize() const { return rowBytes_ + 1; }
   std::size_t Size() const { return RowSize() * static_cast<std::size_t>(image_.Height()); }
@@ -56,12 +67,6 @@ class TFilteredRows {
   }
 
  private:
-  static uint8_t LastByteMask(const TBitmap& image) {
-    const unsigned usedBits =
-        static_cast<unsigned>(image.Width()) * BitsPerPixel(image.PixelFormat()) % 8;
-    return usedBits == 0 ? 0xFF : static_cast<uint8_t>(0xFF00u >> usedBits);
-  }
-
   const TBitmap& image_;
   std::size_t rowBytes_;
   uint8_t lastMask_;
@@ -99,10 +104,15 @@ class TSliceCompressor {
   void Compress(const TFilteredRows& rows, TSlice& slice, bool last) {
     rows_.resize(slice.Size);
     rows.Copy(slice.Offset, slice.Size, rows_.data());
-    slice.Adler = libdeflate_adler32(1, rows_.data(), rows_.size());
-    out_.resize(libdeflate_deflate_compress_bound(compressor_.get(), rows_.size()));
-    const std::size_t size = libdeflate_deflate_compress(compressor_.get(), rows_.data(),
-                                                         rows_.size(), out_.data(), out_.size());
+    Compress(rows_.data(), slice, last);
+  }
+
+  // The same for a slice whose bytes of the row stream are at hand.
+  void Compress(const uint8_t* bytes, TSlice& slice, bool last) {
+    slice.Adler = libdeflate_adler32(1, bytes, slice.Size);
+    out_.resize(libdeflate_deflate_compress_bound(compressor_.get(), slice.Size));
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor_.get(), bytes, slice.Size, out_.data(), out_.size());
     if (size == 0) throw TEncodeError("libdeflate could not compress the PNG image data");
     slice.Bytes.assign(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(size));
     if (last) return;
@@ -125,8 +135,7 @@ class TSliceCompressor {
 // Slices of SliceBytes each (the last one shorter), cut wherever that
 // falls: the compressor starts each one afresh, so a cut inside a row costs
 // no more than one between rows. An empty image still gets its one slice.
-std::vector<TSlice> PlanSlices(const TFilteredRows& rows, std::size_t sliceBytes) {
-  const std::size_t total = rows.Size();
+std::vector<TSlice> PlanSlices(std::size_t total, std::size_t sliceBytes) {
   const std::size_t step = std::max<std::size_t>(1, sliceBytes);
   std::vector<TSlice> slices;
   slices.reserve(total / step + 1);
@@ -202,6 +211,20 @@ std::vector<uint8_t> BigEndian32(uLong value) {
           static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
+// The header, the slices in order and the Adler-32 of the whole.
+TZlibStream JoinSlices(std::vector<TSlice>& slices) {
+  TZlibStream stream;
+  stream.Pieces.reserve(slices.size() + 2);
+  stream.Pieces.push_back(ZlibHeader());
+  uLong adler = adler32(0L, Z_NULL, 0);
+  for (TSlice& slice : slices) {
+    adler = adler32_combine(adler, slice.Adler, static_cast<z_off_t>(slice.Size));
+    stream.Pieces.push_back(std::move(slice.Bytes));
+  }
+  stream.Pieces.push_back(BigEndian32(adler));
+  return stream;
+}
+
 }  // namespace
 
 std::size_t TZlibStream::Size() const {
@@ -223,19 +246,143 @@ std::size_t PngRowBytes(const TBitmap& image) {
 
 TZlibStream DeflateFilteredRows(const TBitmap& image, const TDeflateOptions& options) {
   const TFilteredRows rows(image);
-  std::vector<TSlice> slices = PlanSlices(rows, options.SliceBytes);
+  std::vector<TSlice> slices = PlanSlices(rows.Size(), options.SliceBytes);
   CompressAll(rows, slices, options, ThreadCount(options.Threads));
+  return JoinSlices(slices);
+}
 
-  TZlibStream stream;
-  stream.Pieces.reserve(slices.size() + 2);
-  stream.Pieces.push_back(ZlibHeader());
-  uLong adler = adler32(0L, Z_NULL, 0);
-  for (TSlice& slice : slices) {
-    adler = adler32_combine(adler, slice.Adler, static_cast<z_off_t>(slice.Size));
-    stream.Pieces.push_back(std::move(slice.Bytes));
+// What the band deflater shares with its helpers. The calling thread fills
+// the slices' bytes in order and raises the count of complete slices; each
+// worker takes the next slice number and waits until that slice is complete.
+struct TBandDeflater::TState {
+  TState(int width, int height, TPixelFormat format, const TDeflateOptions& options)
+      : Options(options),
+        RowBytes((static_cast<std::size_t>(width) * BitsPerPixel(format) + 7) / 8),
+        LastMask(LastByteMask(width, format)),
+        Height(height),
+        Total((RowBytes + 1) * static_cast<std::size_t>(height)),
+        Step(std::max<std::size_t>(1, options.SliceBytes)),
+        Slices(PlanSlices(Total, options.SliceBytes)),
+        Inputs(Slices.size()) {}
+
+  // Appends n bytes to the stream, across slices where they fall.
+  void Put(const uint8_t* data, std::size_t n) {
+    while (n > 0) {
+      const std::size_t i = Filled / Step;
+      std::vector<uint8_t>& input = Inputs[i];
+      if (input.empty()) input.resize(Slices[i].Size);
+      const std::size_t at = Filled - Slices[i].Offset;
+      const std::size_t take = std::min(n, input.size() - at);
+      std::memcpy(input.data() + at, data, take);
+      data += take;
+      n -= take;
+      Filled += take;
+    }
   }
-  stream.Pieces.push_back(BigEndian32(adler));
-  return stream;
+
+  void Work(bool yield) {
+    std::optional<TSliceCompressor> compressor;
+    for (std::size_t i = Next++; i < Slices.size(); i = Next++) {
+      {
+        std::unique_lock<std::mutex> lock(Mutex);
+        ReadyToCompress.wait(lock, [&] { return ReadySlices > i || Stopping; });
+        if (ReadySlices <= i) return;
+      }
+      try {
+        if (!compressor) compressor.emplace(Options.Level);
+        compressor->Compress(Inputs[i].data(), Slices[i], i + 1 == Slices.size());
+      } catch (...) {
+        Slices[i].Error = std::current_exception();
+      }
+      Inputs[i] = std::vector<uint8_t>();  // its bytes are not needed again
+      if (yield && Options.Events != nullptr) Options.Events->ProcessMessages();
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Stopping = true;
+    }
+    ReadyToCompress.notify_all();
+    Helpers.clear();  // joins them
+  }
+
+  const TDeflateOptions Options;
+  const std::size_t RowBytes;
+  const uint8_t LastMask;
+  const int Height;
+  const std::size_t Total;
+  const std::size_t Step;
+  std::vector<TSlice> Slices;
+  std::vector<std::vector<uint8_t>> Inputs;  // each slice's bytes of the stream
+  int Rows = 0;                              // rows added
+  std::size_t Filled = 0;                    // bytes of the stream added
+
+  std::mutex Mutex;
+  std::condition_variable ReadyToCompress;
+  std::size_t ReadySlices = 0;  // under Mutex
+  bool Stopping = false;        // under Mutex
+  std::atomic<std::size_t> Next{0};
+  std::vector<std::jthread> Helpers;
+};
+
+TBandDeflater::TBandDeflater(int width, int height, TPixelFormat format,
+                             const TDeflateOptions& options)
+    : state_(std::make_unique<TState>(width, height, format, options)) {
+  const std::size_t workers =
+      std::min<std::size_t>(ThreadCount(options.Threads), state_->Slices.size());
+  state_->Helpers.reserve(workers);
+  try {
+    for (std::size_t i = 1; i < workers; ++i) {
+      state_->Helpers.emplace_back([state = state_.get()] { state->Work(false); });
+    }
+  } catch (const std::system_error&) {
+    // Fewer helpers: the calling thread compresses the rest when it finishes.
+  }
+}
+
+TBandDeflater::~TBandDeflater() { state_->Stop(); }
+
+void TBandDeflater::AddRow(const uint8_t* row) {
+  TState& s = *state_;
+  if (s.Rows >= s.Height) throw std::logic_error("TBandDeflater: more rows than the image has");
+  const uint8_t filter = 0;
+  s.Put(&filter, 1);
+  if (s.RowBytes > 0) {
+    s.Put(row, s.RowBytes - 1);
+    const uint8_t last = row[s.RowBytes - 1] & s.LastMask;
+    s.Put(&last, 1);
+  }
+  ++s.Rows;
+}
+
+void TBandDeflater::Publish() {
+  TState& s = *state_;
+  const std::size_t ready = s.Filled == s.Total ? s.Slices.size() : s.Filled / s.Step;
+  {
+    std::lock_guard<std::mutex> lock(s.Mutex);
+    if (ready <= s.ReadySlices) return;
+    s.ReadySlices = ready;
+  }
+  s.ReadyToCompress.notify_all();
+}
+
+TZlibStream TBandDeflater::Finish() {
+  TState& s = *state_;
+  if (s.Rows != s.Height) {
+    throw std::logic_error("TBandDeflater: finished after " + std::to_string(s.Rows) + " of " +
+                           std::to_string(s.Height) + " rows");
+  }
+  Publish();
+  // Should handling the events fail, the destructor still stops and joins
+  // the helpers before the failure leaves.
+  s.Work(true);
+  s.Stop();
+  for (const TSlice& slice : s.Slices) {
+    if (slice.Error) std::rethrow_exception(slice.Error);
+  }
+  return JoinSlices(s.Slices);
 }
 
 }  // namespace korvane

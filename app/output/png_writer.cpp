@@ -192,8 +192,11 @@ std::size_t FileSize(const TPngChunks& chunks) {
 
 std::vector<uint8_t> EncodePng(const TBitmap& image, const TDeflateOptions& options) {
   CheckEncodable(image);
-  const TZlibStream data = DeflateFilteredRows(image, options);
+  return FramePng(image, DeflateFilteredRows(image, options));
+}
 
+std::vector<uint8_t> FramePng(const TBitmap& image, const TZlibStream& data) {
+  CheckEncodable(image);
   TPngChunks chunks;
   chunks.Width = static_cast<png_uint_32>(image.Width());
   chunks.Height = static_cast<png_uint_32>(image.Height());

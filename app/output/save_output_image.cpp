@@ -1,6 +1,7 @@
-// Writing one converted image: choose the format, encode it in memory, then
-// create the file under a name no file has. Encoding first means a failing
-// encoder leaves no file at all.
+// Writing one converted image: choose the format, encode it in memory (or
+// finish the encoding begun while the image was mapped), then create the
+// file under a name no file has. Encoding first means a failing encoder
+// leaves no file at all.
 #include "save_output_image.h"
 
 #include <vector>
@@ -27,7 +28,8 @@ std::string UniqueFileName(const std::string& fileName) {
   return names.Current();
 }
 
-void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host) {
+void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host,
+                     TBandEncoder* early) {
   const std::string name = fileName.empty() ? kClipboardFileName : fileName;
   bool gif = false;
   if (host.IsChecked(TSettingItem::Gif)) {
@@ -40,9 +42,14 @@ void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConvers
 
   std::vector<uint8_t> bytes;
   try {
-    TDeflateOptions options;
-    options.Events = &host;
-    bytes = gif ? EncodeGif(image, &host) : EncodePng(image, options);
+    const TOutputFormat format = gif ? TOutputFormat::Gif : TOutputFormat::Png;
+    if (early != nullptr && early->Fits(format, image)) {
+      bytes = early->Finish(image);
+    } else {
+      TDeflateOptions options;
+      options.Events = &host;
+      bytes = gif ? EncodeGif(image, &host) : EncodePng(image, options);
+    }
   } catch (const TEncodeError& error) {
     throw TEncodeError(names.Current() + ": " + error.what());
   }

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bitmap.h"
@@ -59,5 +60,37 @@ std::size_t PngRowBytes(const TBitmap& image);
 // memory runs out. When no thread can be started the calling thread does it
 // all.
 TZlibStream DeflateFilteredRows(const TBitmap& image, const TDeflateOptions& options = {});
+
+// The same stream made while the rows are still coming, for a writer that
+// starts before the whole image is mapped: the packed rows are handed over
+// in order, each copied at once, and every slice is compressed on a helper
+// thread as soon as its last byte is in (at most one helper per core but
+// one, started here). The bytes are those DeflateFilteredRows gives for the
+// same rows and options; the calling thread joins in at Finish.
+class TBandDeflater {
+ public:
+  // For `height` rows of `width` pixels of an indexed format (1, 4 or 8
+  // bits). options.Events gets its events at Finish only.
+  TBandDeflater(int width, int height, TPixelFormat format, const TDeflateOptions& options = {});
+  // Stops the helpers (a slice being compressed is finished first).
+  ~TBandDeflater();
+  TBandDeflater(const TBandDeflater&) = delete;
+  TBandDeflater& operator=(const TBandDeflater&) = delete;
+
+  // The next row, packed as PNG stores it (PngRowBytes of it); throws
+  // std::logic_error past the last row.
+  void AddRow(const uint8_t* row);
+  // Hands the slices that the rows added so far complete to the helpers.
+  void Publish();
+  // Once every row is added: compresses what is left, the calling thread
+  // too (giving the events after each of its slices), and returns the
+  // stream. Throws as DeflateFilteredRows, std::logic_error when rows are
+  // missing.
+  TZlibStream Finish();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state_;
+};
 
 }  // namespace korvane

@@ -20,4 +20,8 @@ namespace korvane {
 // out; the decoded image never depends on them.
 std::vector<uint8_t> EncodePng(const TBitmap& image, const TDeflateOptions& options = {});
 
+// The same file around image data already compressed (DeflateFilteredRows
+// or TBandDeflater of the image's rows); throws as EncodePng.
+std::vector<uint8_t> FramePng(const TBitmap& image, const TZlibStream& data);
+
 }  // namespace korvane

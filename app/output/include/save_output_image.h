@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "band_encoder.h"
 #include "bitmap.h"
 #include "conversion_host.h"
 
@@ -18,8 +19,11 @@ namespace korvane {
 // of the final name is an error.
 // Throws TEncodeError or TFileError naming the output file (std::bad_alloc
 // when memory runs out); no file, partial or whole, is left behind then and
-// nothing is logged.
-void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host);
+// nothing is logged. early, when given, is an encoding begun while the image
+// was being mapped; its file is taken when it is the one the settings now
+// ask for (TBandEncoder::Fits), else the image is encoded afresh.
+void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host,
+                     TBandEncoder* early = nullptr);
 
 // The name itself when no file has it, else the name with "[n]" before its
 // extension for the first n = 1, 2, ... that no file has. A directory does
