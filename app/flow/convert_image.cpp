@@ -1,5 +1,10 @@
 #include "convert_image.h"
 
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+
 #include "NColorReduction.h"
 #include "errors.h"
 #include "image_limits.h"
@@ -57,11 +62,71 @@ void CheckGrayConversionSize(const std::string& fileName, const TBitmap& bitmap)
                     std::to_string(kMaxImagePixels) + " pixels for a gray conversion");
 }
 
-void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host) {
+// From this many pixels on, the file is written while the image is being
+// mapped; below it the writers' threads would cost more than they save.
+constexpr int64_t kEarlyWritingPixels = int64_t{1} << 20;
+
+// Relays the engine's calls to the front end's host, and hands the rows the
+// engine has finished to an encoder that makes the file meanwhile. The
+// format is read when the first rows are final, as a guess: writing reads
+// the settings again when its step is reached and takes the early file
+// only when they still ask for it, so a format chosen during the mapping
+// still counts.
+class TEarlyWritingHost : public TReductionHost {
+ public:
+  TEarlyWritingHost(TConversionHost& host, int colorCount, std::optional<TBandEncoder>& encoder)
+      : host_(host), colorCount_(colorCount), encoder_(encoder) {}
+
+  void Log(const std::string& line) override { host_.Log(line); }
+  bool KMeansEnabled() override { return host_.KMeansEnabled(); }
+  void ProcessMessages() override { host_.ProcessMessages(); }
+  uint32_t Milliseconds() override { return host_.Milliseconds(); }
+
+  void RowsMapped(const TBitmap& indexed, int rows) override {
+    if (!started_) {
+      started_ = true;
+      Start(indexed);
+    }
+    if (!encoder_) return;
+    try {
+      encoder_->Take(indexed, rows);
+    } catch (const std::bad_alloc&) {
+      // Without the memory for the copies the file is made afresh after
+      // the reduction, as for a small image.
+      encoder_.reset();
+    }
+  }
+
+ private:
+  void Start(const TBitmap& indexed) {
+    if (int64_t{indexed.Width()} * indexed.Height() < kEarlyWritingPixels) return;
+    TOutputFormat format = TOutputFormat::Gif;
+    if (!host_.IsChecked(TSettingItem::Gif)) {
+      if (!host_.IsChecked(TSettingItem::Png)) return;
+      format = TOutputFormat::Png;
+    }
+    try {
+      encoder_.emplace(format, indexed, format == TOutputFormat::Png && colorCount_ <= 16, &host_);
+    } catch (const std::exception&) {
+      // The writing after the reduction meets the same trouble (an image too
+      // large for GIF, no memory) and reports it as it always has.
+      encoder_.reset();
+    }
+  }
+
+  TConversionHost& host_;
+  const int colorCount_;
+  std::optional<TBandEncoder>& encoder_;
+  bool started_ = false;
+};
+
+void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
+                         std::optional<TBandEncoder>& early) {
   if (IsIndexed(bitmap.PixelFormat())) return;
   const TDitherMode mode = ChosenDitherMode(host);
   const int colorCount = ChosenColorCount(host);
-  ReduceColors(bitmap, colorCount, mode, host);
+  TEarlyWritingHost writing(host, colorCount, early);
+  ReduceColors(bitmap, colorCount, mode, writing);
   if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
 }
 
@@ -81,8 +146,10 @@ TConversionResult ConvertImage(const std::string& fileName, TConversionHost& hos
     CheckGrayConversionSize(fileName, bitmap);
     ToGrayscale(bitmap, &host);
   }
-  ReduceUnlessIndexed(bitmap, host);
-  SaveOutputImage(fileName, bitmap, host);
+  // The file's encoding, when it was begun while the image was mapped.
+  std::optional<TBandEncoder> early;
+  ReduceUnlessIndexed(bitmap, host, early);
+  SaveOutputImage(fileName, bitmap, host, early ? &*early : nullptr);
   host.Log("");
   return {};
 }
