@@ -21,6 +21,7 @@
 
 #include "deflate_join.h"
 #include "errors.h"
+#include "usable_cores.h"
 
 namespace korvane {
 namespace {
@@ -194,9 +195,12 @@ void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices,
   }
 }
 
+// One thread per processor the process may run on: more would only take
+// turns on the same processors, and while the rows are still being mapped
+// they would take those turns from the mapping.
 unsigned ThreadCount(unsigned requested) {
   if (requested > 0) return requested;
-  return std::max(1u, std::thread::hardware_concurrency());
+  return UsableCores();
 }
 
 std::vector<uint8_t> ZlibHeader() {

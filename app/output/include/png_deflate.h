@@ -40,7 +40,7 @@ struct TDeflateOptions {
   // Uncompressed bytes of a slice (the last one may hold fewer); an image
   // with fewer is compressed as one slice on the calling thread.
   std::size_t SliceBytes = std::size_t{1} << 20;
-  // 0: one per core.
+  // 0: one per processor the process may run on.
   unsigned Threads = 0;
   // Gets its pending events after each slice the calling thread compresses;
   // null when nobody waits for events.

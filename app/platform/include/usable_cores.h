@@ -1,0 +1,12 @@
+// How many processors this process may run on: the system's count narrowed
+// by the process's affinity (taskset, start /affinity, a container's CPU
+// set), so that work shared between threads starts no more of them than
+// can run at once.
+#pragma once
+
+namespace korvane {
+
+// At least 1. Where the system does not say, the processors it has.
+unsigned UsableCores();
+
+}  // namespace korvane
