@@ -4,9 +4,13 @@
 // of all the process's threads in that run are printed, with the engine's
 // timing line, which splits the reduction into its stages. "floor" is the
 // CPU time divided by the cores the step can use: the wall time it would
-// take if its work were spread evenly over them.
+// take if its work were spread evenly over them. The last row, "flow", is
+// the same conversion as the program runs it (ConvertImage), where the file
+// is written while the image is still being mapped: against "all", the
+// steps one after another, it shows what that overlap gains.
 //   bench_stages FILE [--format gif|png] [--dither none|floyd-steinberg|sierra]
 //                [--no-kmeans] [--runs N]
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@
 
 #include "NColorReduction.h"
 #include "conversion_host.h"
+#include "convert_image.h"
 #include "load_input_image.h"
 #include "save_output_image.h"
 
@@ -123,7 +128,7 @@ int Run(const TOptions& options) {
   const fs::path input = fs::absolute(options.File);
   const fs::path folder = fs::temp_directory_path() / ("bench_stages." + std::to_string(getpid()));
   const fs::path link = folder / input.filename();
-  TSpan decode, reduce, write, whole;
+  TSpan decode, reduce, write, whole, flow;
   std::string bestTiming;
   for (int run = 0; run < options.Runs; ++run) {
     fs::remove_all(folder);
@@ -139,9 +144,22 @@ int Run(const TOptions& options) {
     reduce.Keep(r.first, r.second);
     write.Keep(w.first, w.second);
     whole.Keep(d.first + r.first + w.first, d.second + r.second + w.second);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_symlink(input, link);
+    TQuietHost flowHost(options);
+    const auto f = Timed([&] { ConvertImage(link.string(), flowHost); });
+    flow.Keep(f.first, f.second);
   }
   fs::remove_all(folder);
-  const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  // The cores this process may run on (taskset narrows them), at most the
+  // four the engine uses.
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cores = static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+  }
+  cores = std::min(4u, cores);
   std::printf("%s, %s, best of %d runs, %u cores, load %s\n", input.filename().c_str(),
               options.Png ? "PNG" : "GIF", options.Runs, cores, [] {
                 static char text[64] = "?";
@@ -164,6 +182,7 @@ int Run(const TOptions& options) {
   row("reduce", reduce);
   row("write", write);
   row("all", whole);
+  row("flow", flow);
   std::printf("engine: %s\n", bestTiming.c_str());
   return 0;
 }
