@@ -10,18 +10,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "NColorReduction.h"
 #include "convert_image.h"
+#include "errors.h"
 #include "flow_fixtures.h"
 #include "gif_writer.h"
 #include "load_input_image.h"
 #include "pack_to_4bit.h"
 #include "png_writer.h"
 #include "recording_host.h"
+#include "save_output_image.h"
 #include "temp_dir.h"
 #include "to_grayscale.h"
 #include "whole_files.h"
@@ -186,6 +189,42 @@ TEST_F(EarlyWriting, NoFormatAtFirstAndOneChosenLater) {
   const std::vector<uint8_t> written = test::ReadFileBytes(output);
   std::remove(output.c_str());
   EXPECT_EQ(written, StepByStep(Input(), TEarlyCase{"", Colors256, Sierra, Gif}));
+}
+
+// A file begun during the mapping that cannot be created fails as any other:
+// the same error, no output line, and nothing left behind but what was there.
+TEST_F(EarlyWriting, AFailedCreationGivesTheSameErrorAndLeavesNoFile) {
+  for (const TSettingItem format : {Gif, Png}) {
+    const std::string output = dir_->File(format == Gif ? "picture.gif" : "picture.png");
+    std::filesystem::create_directory(output);
+    std::string early, afresh;
+    TRecordingHost host;
+    host.Choose(format);
+    try {
+      ConvertImage(Input(), host);
+    } catch (const TFileError& error) {
+      early = error.what();
+    }
+    // The same image written the usual way, from a reduction whose host does
+    // not hear of the mapped rows.
+    TRecordingHost plain;
+    plain.Choose(format);
+    TBitmap image = LoadInputImage(Input(), plain);
+    ReduceColors(image, 256, TDitherMode::dmSierra, plain);
+    try {
+      SaveOutputImage(Input(), image, plain);
+    } catch (const TFileError& error) {
+      afresh = error.what();
+    }
+    EXPECT_FALSE(early.empty());
+    EXPECT_EQ(early, afresh);
+    EXPECT_EQ(std::count_if(host.Lines.begin(), host.Lines.end(),
+                            [](const std::string& line) { return line.rfind("Output:", 0) == 0; }),
+              0);
+    EXPECT_TRUE(std::filesystem::is_empty(output));
+    EXPECT_EQ(dir_->Entries().size(), 2u);  // the picture and the folder
+    std::filesystem::remove(output);
+  }
 }
 
 }  // namespace
