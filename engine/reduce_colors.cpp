@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NColorReduction.h"
@@ -145,19 +146,23 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
 
 }  // namespace
 
+int ReductionThreads(const TBitmap& bitmap, unsigned processors) {
+  // A small image's threads cost more than its work, and far more where a
+  // thread start is dear (under wine, and for a window that converts many
+  // nested drops at once).
+  constexpr int64_t kSharedWorkPixels = int64_t{1} << 16;
+  if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() < kSharedWorkPixels) return 1;
+  return static_cast<int>(std::clamp(processors, 1u, 4u));
+}
+
 // An image without pixels (width or height 0) goes through every stage and
 // comes out as an 8-bit image of the same empty size: it counts 0 pixels and
 // 0 colors, its one box is empty and never split, every palette entry stays
 // black, nothing is mapped (the host still processes messages once per row)
 // and its average error is 0.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
-  // A small image is reduced on the calling thread alone: its stages would
-  // start a dozen threads for a few microseconds of work each, which costs
-  // more than the work, and far more where a thread start is dear (under
-  // wine, and for a window that converts many nested drops at once).
-  constexpr int64_t kSharedWorkPixels = int64_t{1} << 16;
-  const bool small = static_cast<int64_t>(bitmap.Width()) * bitmap.Height() < kSharedWorkPixels;
-  ReduceColors(bitmap, colorCount, mode, host, small ? 1 : DefaultReductionThreads());
+  ReduceColors(bitmap, colorCount, mode, host,
+               ReductionThreads(bitmap, std::thread::hardware_concurrency()));
 }
 
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,

@@ -5,9 +5,6 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace korvane {
 
@@ -65,21 +62,7 @@ class TStartGate {
   int parts_ = 0;
 };
 
-// The processors this process may run on. A process held to two of a
-// larger machine's processors would otherwise start four threads on two
-// of them, and the diffusion's groups, each waiting on the one above,
-// would wait on threads that are not running.
-unsigned UsableProcessors() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-  return std::thread::hardware_concurrency();
-}
-
 }  // namespace
-
-int DefaultReductionThreads() { return static_cast<int>(std::clamp(UsableProcessors(), 1u, 4u)); }
 
 int64_t TProgressSignal::WaitFor(const std::atomic<int64_t>& counter, int64_t target) {
   for (int i = 0; i < kSpins; ++i) {

@@ -20,11 +20,6 @@
 
 namespace korvane {
 
-// The threads a reduction uses when the caller does not say: one per
-// processor the process may run on, at most four (the stages gain little
-// beyond that).
-int DefaultReductionThreads();
-
 // A wake-up point for threads that wait on a counter another thread raises.
 // Waiters spin briefly, then sleep; raising a counter wakes sleepers only
 // when there are any, so the common case costs one atomic store.

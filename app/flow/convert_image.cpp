@@ -13,6 +13,7 @@
 #include "pack_to_4bit.h"
 #include "save_output_image.h"
 #include "to_grayscale.h"
+#include "usable_cores.h"
 
 namespace korvane {
 
@@ -126,7 +127,10 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
   const TDitherMode mode = ChosenDitherMode(host);
   const int colorCount = ChosenColorCount(host);
   TEarlyWritingHost writing(host, colorCount, early);
-  ReduceColors(bitmap, colorCount, mode, writing);
+  // The processors the process may run on, not those the machine has: held
+  // to two of many (taskset, a container's share), the diffusion's row
+  // groups would otherwise wait on threads that are not running.
+  ReduceColors(bitmap, colorCount, mode, writing, ReductionThreads(bitmap, UsableCores()));
   if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
 }
 

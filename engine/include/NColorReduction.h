@@ -26,14 +26,22 @@ enum class TDitherMode { dmNone = 0, dmFloydSteinberg = 1, dmSierra = 2 };
 // Reduces a direct-color image to an 8-bit indexed image of at most
 // colorCount palette colors (256, 64, 16 or 4), in place, and writes the
 // "Pixels / Colors", "Average Error" and timing lines to the host's log.
-// The stages share their work among DefaultReductionThreads() threads (an
-// image of fewer than 65,536 pixels: the calling thread alone); only the
-// calling thread ever calls the host.
+// The stages share their work among ReductionThreads(bitmap, processors of
+// the machine) threads; only the calling thread ever calls the host.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host);
 
 // The same on at most `threads` threads (1: all on the calling thread). The
 // result does not depend on the number; tests and benchmarks compare them.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
                   int threads);
+
+// The threads worth sharing the reduction of `bitmap` among, for a process
+// that may run on `processors` processors: one per processor, at most four
+// (the stages gain little beyond that), and the calling thread alone for an
+// image of fewer than 65,536 pixels, whose stages would start a dozen
+// threads for a few microseconds of work each. The caller knows how many
+// processors the process may use (its affinity may allow fewer than the
+// machine has); the engine asks the system nothing.
+int ReductionThreads(const TBitmap& bitmap, unsigned processors);
 
 }  // namespace korvane

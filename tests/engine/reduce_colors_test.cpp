@@ -226,6 +226,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EmptyImage,
                                          TEmptyCase{0, 2, TDitherMode::dmFloydSteinberg},
                                          TEmptyCase{5, 0, TDitherMode::dmSierra}));
 
+// One thread per processor the caller says the process may use, at most
+// four, and one alone for an image below 65,536 pixels.
+TEST(ReductionThreads, FollowTheProcessorsAndTheImageSize) {
+  struct TCase {
+    int Width, Height;
+    unsigned Processors;
+    int Threads;
+  };
+  const TCase cases[] = {
+      {256, 256, 2, 2},   {255, 257, 8, 1},   {1000, 1000, 0, 1},  {1000, 1000, 1, 1},
+      {1000, 1000, 3, 3}, {1000, 1000, 4, 4}, {1000, 1000, 15, 4}, {0, 0, 4, 1},
+  };
+  for (const TCase& c : cases) {
+    const TBitmap bitmap(c.Width, c.Height, TPixelFormat::pf24bit);
+    EXPECT_EQ(ReductionThreads(bitmap, c.Processors), c.Threads)
+        << c.Width << " x " << c.Height << " on " << c.Processors;
+  }
+}
+
 TEST(ReduceColors, RefusesColorCountsOutsideOneTo256) {
   for (int colors : {0, -4, 257}) {
     TBitmap image = MakeImage(1, 1, {0});

@@ -4,10 +4,6 @@
 
 #include <stdexcept>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace korvane {
 namespace {
 
@@ -71,30 +67,6 @@ TEST(ProgressSignal, WaiterSeesTheValueRaisedOnAnotherThread) {
   });
   EXPECT_EQ(reached, 1000);
 }
-
-TEST(DefaultReductionThreads, BetweenOneAndFour) {
-  const int threads = DefaultReductionThreads();
-  EXPECT_GE(threads, 1);
-  EXPECT_LE(threads, 4);
-}
-
-#if defined(__linux__)
-// Held to fewer processors than the machine has, the run takes as many
-// threads as it may use, not as many as the machine has.
-TEST(DefaultReductionThreads, FollowsTheProcessorsTheProcessMayUse) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  int first = 0;
-  while (!CPU_ISSET(first, &all)) ++first;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(first, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  const int threads = DefaultReductionThreads();
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-  EXPECT_EQ(threads, 1);
-}
-#endif
 
 }  // namespace
 }  // namespace korvane
