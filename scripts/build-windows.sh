@@ -10,7 +10,7 @@
 # build/windows-deps (a library added since that folder was made is built on
 # its own there), then builds the project into build/windows. The
 # programs land in build/windows/app/cli/korvane-cli.exe and
-# build/windows/app/win32/korvane.exe, and both in
+# build/windows/app/window_win32/korvane.exe, and both in
 # build/windows/korvane-<version>-win64.zip. Arguments are handed to cmake --build,
 # e.g. "--target korvane-cli". KORVANE_WINDOWS_TESTS=OFF leaves the test
 # programs out.
@@ -119,6 +119,6 @@ cmake --build "$build" -j"$jobs" "$@"
 
 # The package to hand out: both programs, a read-me and the libraries'
 # licence notices, as build/windows/korvane-<version>-win64.zip.
-if [ -f "$build/app/win32/korvane.exe" ] && [ -f "$build/app/cli/korvane-cli.exe" ]; then
+if [ -f "$build/app/window_win32/korvane.exe" ] && [ -f "$build/app/cli/korvane-cli.exe" ]; then
   scripts/package-windows.sh "$build" "$deps/src" "$build"
 fi

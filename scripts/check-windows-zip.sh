@@ -27,7 +27,7 @@ unpacked=$work/korvane-$version-win64
 
 fail() { echo "check-windows-zip.sh: $*" >&2; exit 1; }
 
-for pair in win32/korvane.exe cli/korvane-cli.exe; do
+for pair in window_win32/korvane.exe cli/korvane-cli.exe; do
   program=$(basename "$pair")
   shipped=$unpacked/$program
   built=$build/app/$pair

@@ -27,7 +27,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/$name/licences"
 
-for file in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe" \
+for file in "$build/app/window_win32/korvane.exe" "$build/app/cli/korvane-cli.exe" \
             /usr/share/doc/libz-mingw-w64-dev/copyright "$sources/libpng1.6/LICENSE" \
             "$sources/libjpeg-turbo/LICENSE.md" "$sources/libjpeg-turbo/README.ijg" \
             "$sources/libdeflate/COPYING"; do
@@ -36,7 +36,7 @@ done
 
 objcopy=x86_64-w64-mingw32-objcopy
 mkdir -p "$build/symbols"
-for program in "$build/app/win32/korvane.exe" "$build/app/cli/korvane-cli.exe"; do
+for program in "$build/app/window_win32/korvane.exe" "$build/app/cli/korvane-cli.exe"; do
   symbols=$build/symbols/$(basename "$program").debug
   "$objcopy" --only-keep-debug "$program" "$symbols"
   # The link holds the symbol file's name and checksum, so the file is named

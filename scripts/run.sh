@@ -25,7 +25,7 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF
 cmake --build build/release -j"$(nproc)" --target "$target" >&2
 
 if [ "$window" = ON ]; then
-  exec build/release/app/window/korvane
+  exec build/release/app/window_qt/korvane
 fi
 
 cli="$root/build/release/app/cli/korvane-cli"

@@ -29,7 +29,7 @@ export DISPLAY=$display WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,
 export WINEPREFIX=${KORVANE_WINEPREFIX:-$root/build/wine-prefix}
 sleep 1
 
-wine explorer /desktop=korvane,1024x768 "$build/tests/win32/window_showcase.exe" 12 \
+wine explorer /desktop=korvane,1024x768 "$build/tests/window_win32/window_showcase.exe" 12 \
   "$(windows_path "$work/Pictures/flowers.bmp")" "$(windows_path "$work/Pictures/photo.jpg")" \
   >/dev/null 2>&1 &
 showcase=$!

@@ -4,7 +4,7 @@
 // process's peak memory after the first 100 files and after the last, the
 // time per file early and late in the drop (whether it grows with the log),
 // and how many log lines the window kept.
-//   bench_window_drop [--files N] [--dir FOLDER]
+//   bench_window_qt_drop [--files N] [--dir FOLDER]
 #include <time.h>
 
 #include <QApplication>

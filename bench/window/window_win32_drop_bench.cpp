@@ -4,7 +4,7 @@
 // Prints the process's peak memory (working set) after the first 100 files
 // and after the last, the time per file early and late in the drop
 // (whether it grows with the log), and how many log lines the window kept.
-//   bench_win32_drop.exe [--files N]
+//   bench_window_win32_drop.exe [--files N]
 #include <windows.h>
 
 #include <psapi.h>
