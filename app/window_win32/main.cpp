@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "error_box.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "start_files.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "folders.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "small_bmp.h"
 #include "win32_test_support.h"
 

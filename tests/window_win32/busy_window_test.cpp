@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "error_box.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "win32_test_support.h"
 
 namespace korvane::win::test {

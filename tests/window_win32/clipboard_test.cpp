@@ -13,7 +13,7 @@
 
 #include "clipboard_bitmap.h"
 #include "errors.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "win_owners.h"
 #include "win32_test_support.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "error_box.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "start_files.h"
 #include "wide_text.h"
 #include "win_owners.h"

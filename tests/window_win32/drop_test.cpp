@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window.h"
+#include "main_form.h"
 #include "win32_test_support.h"
 
 namespace korvane::win::test {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "main_window.h"
+#include "main_form.h"
 #include "win32_test_support.h"
 
 namespace korvane::win::test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "form_layout.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "version.h"
 #include "version_banner.h"
 #include "wide_text.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "main_menu.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "menu_table.h"
 #include "wide_text.h"
 #include "win32_test_support.h"

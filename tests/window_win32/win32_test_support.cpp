@@ -9,7 +9,7 @@
 
 #include "folders.h"
 #include "main_menu.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "test_data_path.h"
 #include "version_banner.h"
 #include "win_owners.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window.h"
+#include "main_form.h"
 #include "wide_text.h"
 #include "win32_test_support.h"
 

@@ -1,6 +1,6 @@
 // The window's set-up, its log and settings as the conversion host, and the
 // handlers through which work comes in.
-#include "main_window.h"
+#include "main_form.h"
 
 #include <commctrl.h>
 #include <mmsystem.h>
