@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "file_reading.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "errors.h"
-#include "find_handle_windows.h"
+#include "win_owners.h"
 #include "folder_listing.h"
 #include "path_syntax.h"
 #include "wide_text.h"

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "find_handle_windows.h"
+#include "win_owners.h"
 #include "name_lookup.h"
 #include "path_syntax.h"
 #include "wide_text.h"

@@ -16,6 +16,7 @@
 #include "new_file_hook_windows.h"
 #include "path_syntax.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane {
 namespace {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "win_owners.h"
+
 namespace korvane {
 
 namespace {
@@ -89,9 +91,9 @@ std::string SystemErrorText(DWORD error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const TLocalMemory<wchar_t*> owned(buffer);
   if (length == 0 || !buffer) return "system error " + std::to_string(error);
   std::wstring text(buffer, length);
-  LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
                            text.back() == L'.')) {
     text.pop_back();

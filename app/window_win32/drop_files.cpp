@@ -22,10 +22,6 @@ unsigned DropCount(HDROP drop) {
 
 TDropFiles::TDropFiles(HDROP drop) : drop_(drop), count_(DropCount(drop)) {}
 
-TDropFiles::~TDropFiles() {
-  if (drop_ != nullptr) DragFinish(drop_);
-}
-
 std::string DropPath(HDROP drop, unsigned index) {
   const std::string item = "dropped item " + std::to_string(index + 1);
   // The length excludes the terminating zero. A fixed buffer of MAX_PATH

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "win_owners.h"
+
 namespace korvane::win {
 
 // The number of files in a drop handle, and the UTF-8 path of file number
@@ -21,15 +23,12 @@ std::string DropPath(HDROP drop, unsigned index);
 class TDropFiles {
  public:
   explicit TDropFiles(HDROP drop);
-  ~TDropFiles();
-  TDropFiles(const TDropFiles&) = delete;
-  TDropFiles& operator=(const TDropFiles&) = delete;
 
   unsigned Count() const { return count_; }
-  std::string Path(unsigned index) const { return DropPath(drop_, index); }
+  std::string Path(unsigned index) const { return DropPath(drop_.Get(), index); }
 
  private:
-  HDROP drop_;
+  TDropHandle drop_;
   unsigned count_;
 };
 

@@ -7,30 +7,28 @@
 #include <stdexcept>
 
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane::win {
 
 namespace {
 
-// The argument list CommandLineToArgvW makes, released with LocalFree.
+// The argument list CommandLineToArgvW makes.
 class TArgumentList {
  public:
   explicit TArgumentList(const wchar_t* commandLine)
       : arguments_(CommandLineToArgvW(commandLine, &count_)) {
-    if (arguments_ == nullptr) {
+    if (!arguments_) {
       throw std::runtime_error("cannot read the command line: " + SystemErrorText(GetLastError()));
     }
   }
-  ~TArgumentList() { LocalFree(arguments_); }
-  TArgumentList(const TArgumentList&) = delete;
-  TArgumentList& operator=(const TArgumentList&) = delete;
 
   int Count() const { return count_; }
-  const wchar_t* operator[](int index) const { return arguments_[index]; }
+  const wchar_t* operator[](int index) const { return arguments_.Get()[index]; }
 
  private:
   int count_ = 0;
-  wchar_t** arguments_;
+  TLocalMemory<wchar_t**> arguments_;
 };
 
 // The name with the current folder (or drive) before it when it is

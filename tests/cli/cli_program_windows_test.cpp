@@ -14,6 +14,7 @@
 #include "test_data_path.h"
 #include "whole_files.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "program_start.h"
 #include "whole_files.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane::test {
 

@@ -13,6 +13,7 @@
 #include "temp_dir.h"
 #include "whole_files.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane::test {
 namespace {

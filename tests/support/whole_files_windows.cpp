@@ -4,6 +4,7 @@
 
 #include "whole_files.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane::test {
 

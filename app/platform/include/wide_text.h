@@ -25,30 +25,4 @@ std::wstring FullSystemPath(const std::string& name);
 // The system's text for an error code, without its closing full stop.
 std::string SystemErrorText(DWORD error);
 
-// Owns a handle from CreateFileW and closes it on every path out.
-class TWindowsHandle {
- public:
-  explicit TWindowsHandle(HANDLE handle) : handle_(handle) {}
-  ~TWindowsHandle() { Close(); }
-  TWindowsHandle(const TWindowsHandle&) = delete;
-  TWindowsHandle& operator=(const TWindowsHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  void Reset(HANDLE handle) {
-    Close();
-    handle_ = handle;
-  }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  // Returns 0 or the error of CloseHandle.
-  DWORD Close() {
-    if (!Valid()) return 0;
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(handle) ? 0 : GetLastError();
-  }
-
- private:
-  HANDLE handle_;
-};
-
 }  // namespace korvane

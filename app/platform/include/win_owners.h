@@ -1,13 +1,17 @@
-// One small owner per kind of Windows resource the window uses. Each frees
-// its handle exactly once, when it goes out of scope, also when an
-// exception passes; a null handle means "none" for every kind here.
+// One small owner per kind of Windows resource the program holds, for the
+// platform's Windows halves, the Win32 window and their tests alike. Each
+// frees its handle exactly once, when it goes out of scope, also when an
+// exception passes; a null handle means "none" unless the owner says
+// otherwise.
 #pragma once
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <utility>
 
-namespace korvane::win {
+namespace korvane {
 
 template <typename THandle, auto Free>
 class TUniqueHandle {
@@ -44,6 +48,48 @@ using TMenuHandle = TUniqueHandle<HMENU, &DestroyMenu>;
 using TAcceleratorTable = TUniqueHandle<HACCEL, &DestroyAcceleratorTable>;
 using TMemoryDc = TUniqueHandle<HDC, &DeleteDC>;
 using TGlobalMemory = TUniqueHandle<HGLOBAL, &GlobalFree>;
+// The shell's list of dropped files; DragFinish ends the drop.
+using TDropHandle = TUniqueHandle<HDROP, &DragFinish>;
+// Memory the system allocated for the caller with LocalAlloc: a message's
+// text from FormatMessageW, the argument vector of CommandLineToArgvW.
+template <typename TPointer>
+using TLocalMemory = TUniqueHandle<TPointer, &LocalFree>;
+
+// A handle from CreateFileW (or a pipe or process), closed on every path
+// out. Here INVALID_HANDLE_VALUE means none, as CreateFileW returns it.
+class TWindowsHandle {
+ public:
+  explicit TWindowsHandle(HANDLE handle) : handle_(handle) {}
+  ~TWindowsHandle() { Close(); }
+  TWindowsHandle(const TWindowsHandle&) = delete;
+  TWindowsHandle& operator=(const TWindowsHandle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // Returns 0 or the error of CloseHandle.
+  DWORD Close() {
+    if (!Valid()) return 0;
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) ? 0 : GetLastError();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// A FindFirstFileW search, which both the listing lookup and the folder
+// listing walk; INVALID_HANDLE_VALUE means the search found nothing.
+struct TFindCloser {
+  HANDLE Handle;
+  ~TFindCloser() {
+    if (Handle != INVALID_HANDLE_VALUE) FindClose(Handle);
+  }
+};
 
 // A window's device context, borrowed with GetDC and given back with
 // ReleaseDC to the same window; a null window means the screen.
@@ -122,4 +168,4 @@ class TGlobalLock {
   void* data_;
 };
 
-}  // namespace korvane::win
+}  // namespace korvane
