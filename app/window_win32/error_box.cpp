@@ -1,6 +1,5 @@
 #include "error_box.h"
 
-#include "closing_notice.h"
 #include "failure_text.h"
 #include "wide_text.h"
 
@@ -13,7 +12,5 @@ std::string FailureMessage(const std::string& inputName, const std::exception_pt
 void ShowErrorBox(HWND owner, const std::string& text) {
   MessageBoxW(owner, WideFromUtf8(text).c_str(), L"Korvane", MB_OK | MB_ICONERROR);
 }
-
-std::string ClosingNotice() { return kClosingNotice; }
 
 }  // namespace korvane::win

@@ -516,10 +516,6 @@ void TMainForm::FormClose() {
   DestroyWindow(window_);
 }
 
-void TMainForm::ShowClosingNotice() {
-  SetWindowTextW(statusBar_, WideFromUtf8(ClosingNotice()).c_str());
-}
-
 void TMainForm::RefreshCursor() {
   POINT cursor{};
   if (window_ == nullptr || !GetCursorPos(&cursor)) return;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "error_box.h"
+#include "closing_notice.h"
 #include "main_form.h"
 #include "win32_test_support.h"
 
@@ -154,7 +154,7 @@ TEST(Win32BusyWindow, QuitDuringAConversionSaysSoAndClosesAfterItsOutputIsWritte
   RunPendingMessages();
 
   EXPECT_TRUE(openAfterQuit);
-  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_EQ(notice, kClosingNotice);
   EXPECT_EQ(GlobalSize(lateDrop), 0u);
   EXPECT_FALSE(form.IsOpen());
   EXPECT_EQ(FilesIn(dir.Path()),
@@ -186,7 +186,7 @@ TEST(Win32BusyWindow, QuitDuringADropOfSeveralFilesStartsNoFurtherFile) {
 
   EXPECT_EQ(during.Ran(), 1);
   EXPECT_FALSE(takesDropsAfterQuit);
-  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_EQ(notice, kClosingNotice);
   EXPECT_FALSE(form.IsOpen());
   EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"jpg-size-33x33.jpg", "rgb24.bmp",
                                                            "rgb24.gif", "third.bmp"}));
@@ -245,7 +245,7 @@ TEST(Win32BusyWindow, ShortcutTypedDuringAConversionIsTranslatedThere) {
   const std::string notice = WindowText(form.StatusBarHandle());
   RunPendingMessages();
 
-  EXPECT_EQ(notice, ClosingNotice());
+  EXPECT_EQ(notice, kClosingNotice);
   EXPECT_FALSE(form.IsOpen());
   EXPECT_TRUE(FileExists(dir.File("rgb24.gif")));
 }

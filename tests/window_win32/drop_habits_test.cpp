@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "error_box.h"
+#include "closing_notice.h"
 #include "main_form.h"
 #include "start_files.h"
 #include "wide_text.h"
@@ -289,10 +289,10 @@ TEST(Win32Progress, ClosingNoticeTakesPrecedence) {
   EXPECT_EQ(form.StatusAtInput[0], "1 of 3: a.bmp");
   // Whether or not the drop goes on after Quit, the notice stays.
   for (std::size_t i = 1; i < form.StatusAtInput.size(); ++i) {
-    EXPECT_EQ(form.StatusAtInput[i], ClosingNotice());
+    EXPECT_EQ(form.StatusAtInput[i], kClosingNotice);
   }
   if (form.IsOpen()) {
-    EXPECT_EQ(WindowText(form.StatusBarHandle()), ClosingNotice());
+    EXPECT_EQ(WindowText(form.StatusBarHandle()), kClosingNotice);
   }
   RunPendingMessages();
 }

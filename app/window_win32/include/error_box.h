@@ -1,4 +1,4 @@
-// How a failure and the closing notice reach the user of the window.
+// How a failure reaches the user of the window.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +15,5 @@ std::string FailureMessage(const std::string& inputName, const std::exception_pt
 
 // The application's error box: the error icon, "Korvane" as caption.
 void ShowErrorBox(HWND owner, const std::string& text);
-
-// Shown in the status bar after Quit while a conversion is still running.
-std::string ClosingNotice();
 
 }  // namespace korvane::win
