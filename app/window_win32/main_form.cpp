@@ -17,6 +17,7 @@
 #include "drop_inputs.h"
 #include "error_box.h"
 #include "failure_text.h"
+#include "log_word_breaks.h"
 #include "main_menu.h"
 #include "version_banner.h"
 #include "wide_text.h"
@@ -227,6 +228,13 @@ void TMainForm::CreateComponents() {
   // The default limit of 32767 characters would end the log after a few
   // hundred inputs.
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
+  // Lines too wide for the log (the timing line, long paths) are wrapped
+  // at blanks by a rule of the window's own. Left to itself, wine's edit
+  // control finds break points by analysing the whole log again for every
+  // wrapped line it appends, into a block as large as the log that it
+  // frees again: a drop of thousands of files then costs time per file
+  // that grows with the log and fragments the heap by hundreds of MiB.
+  SendMessageW(memo_, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&LogWordBreak));
   // Placed by the window rather than by its own rules, so that it keeps its
   // height; nothing writes to it but the closing notice.
   statusBar_ =
