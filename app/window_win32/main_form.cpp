@@ -148,6 +148,7 @@ class TMainForm::THandlerScope {
   }
   ~THandlerScope() {
     if (--form_.activeHandlers_ > 0) return;
+    form_.FlushLog();
     form_.RefreshCursor();
     // Closed from the message loop, after this handler has returned.
     if (form_.closeRequested_ && form_.window_ != nullptr) {
@@ -293,13 +294,25 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::Log(const std::string& line) {
-  std::wstring text = WideFromUtf8(line);
-  if (memoHasText_) text.insert(0, L"\r\n");
-  const int end = GetWindowTextLengthW(memo_);
-  SendMessageW(memo_, EM_SETSEL, WPARAM(end), LPARAM(end));
-  SendMessageW(memo_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  SendMessageW(memo_, EM_SCROLLCARET, 0, 0);
+  const std::wstring text = WideFromUtf8(line);
+  if (memoHasText_) pendingLog_ += L"\r\n";
+  pendingLog_ += text;
   memoHasText_ = true;
+  // During a conversion the lines wait for the next look at the message
+  // queue: only there can the log be painted or read, and the edit
+  // control's cost per append grows with the lines it holds.
+  if (!IsBusy()) FlushLog();
+}
+
+void TMainForm::FlushLog() noexcept {
+  if (pendingLog_.empty()) return;
+  if (memo_ != nullptr) {
+    const int end = GetWindowTextLengthW(memo_);
+    SendMessageW(memo_, EM_SETSEL, WPARAM(end), LPARAM(end));
+    SendMessageW(memo_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingLog_.c_str()));
+    SendMessageW(memo_, EM_SCROLLCARET, 0, 0);
+  }
+  pendingLog_.clear();
 }
 
 bool TMainForm::IsChecked(TSettingItem item) {
@@ -312,6 +325,9 @@ bool TMainForm::IsChecked(TSettingItem item) {
 TBitmap TMainForm::ReadClipboardBitmap() { return win::ReadClipboardBitmap(window_); }
 
 void TMainForm::ProcessMessages() {
+  // What was logged so far shows before anything is painted, read or run
+  // in a nested drop.
+  FlushLog();
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -543,6 +559,8 @@ void TMainForm::ReportFailure(const std::string& inputName, std::exception_ptr f
 }
 
 void TMainForm::ReportText(const std::string& text) noexcept {
+  // The lines before the failure are in the log when the box shows.
+  FlushLog();
   // The box waits for the user, and the conversions it interrupts are paused
   // under it: no busy cursor meanwhile.
   ++errorBoxes_;

@@ -102,6 +102,38 @@ TEST(Win32BusyWindow, DropDuringAConversionRunsNestedAndItsLinesInterleave) {
   EXPECT_EQ(lines.at(std::size_t(outerOutput) + 1), "");
 }
 
+TEST(Win32BusyWindow, LogHoldsEveryLineLoggedWhenTheWindowReadsItsQueue) {
+  // Counts each time the conversion lets the window read its queue, and
+  // whether the log showed every line logged until then.
+  class TWatchedForm : public TMainForm {
+   public:
+    TWatchedForm() : TMainForm(false), expected(LogLines(*this)) {}
+    void Log(const std::string& line) override {
+      TMainForm::Log(line);
+      expected.push_back(line);
+    }
+    void ProcessMessages() override {
+      TMainForm::ProcessMessages();
+      ++looks;
+      if (LogLines(*this) != expected) ++behind;
+    }
+    std::vector<std::string> expected;
+    int looks = 0;
+    int behind = 0;
+  };
+  TTempDir dir;
+  const std::string first = CopyInto(dir, kRgbBmp);
+  const std::string second = CopyInto(dir, kColorJpeg);
+  TWatchedForm form;
+
+  SendDrop(form, MakeDrop({first, second}));
+
+  EXPECT_GT(form.looks, 0);
+  EXPECT_EQ(form.behind, 0);
+  EXPECT_EQ(LogLines(form), form.expected);
+  EXPECT_GE(IndexOf(LogLines(form), "Output: " + dir.File("jpg-size-33x33.gif")), 0);
+}
+
 TEST(Win32BusyWindow, SettingChangedDuringAConversionCountsForItsLaterSteps) {
   TTempDir dir;
   const std::string input = CopyInto(dir, kRgbBmp);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,22 @@ TEST(Win32Drop, BadFileStopsItsDropShowsTheErrorAndTheWindowGoesOn) {
   SendDrop(form, MakeDrop({after}));
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(FileExists(dir.File("jpg-size-33x33.gif")));
+}
+
+TEST(Win32Drop, LogHoldsTheDropsLinesWhenItsErrorShows) {
+  TTempDir dir;
+  const std::string first = CopyInto(dir, kRgbBmp);
+  const std::string bad = dir.File("broken.png");
+  WriteFileBytes(bad, "this is not an image");
+  TMainForm form(false);
+  std::vector<std::string> shownWithTheError;
+  form.SetErrorReporter([&](const std::string&) { shownWithTheError = LogLines(form); });
+
+  SendDrop(form, MakeDrop({first, bad}));
+
+  const std::vector<std::string> lines = LogLines(form);
+  EXPECT_EQ(shownWithTheError, lines);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Output: " + dir.File("rgb24.gif")), lines.end());
 }
 
 }  // namespace korvane::win::test

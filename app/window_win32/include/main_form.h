@@ -92,6 +92,8 @@ class TMainForm : public TConversionHost {
   void RefreshCursor();
   void ShowClosingNotice();
   bool AcceptsWork() const { return !closeRequested_; }
+  // Appends the lines logged since the last time to the log, in one edit.
+  void FlushLog() noexcept;
   void ReportFailure(const std::string& inputName, std::exception_ptr failure) noexcept;
   void ReportText(const std::string& text) noexcept;
 
@@ -105,6 +107,9 @@ class TMainForm : public TConversionHost {
   int dpi_ = kDesignDpi;
   bool quitWhenClosed_;
   bool memoHasText_ = false;
+  // Lines logged during a conversion that the log has not taken yet, each
+  // after its line break.
+  std::wstring pendingLog_;
   // True while a repeated key-down is being translated: its shortcut's
   // command is not run again.
   bool shortcutRepeats_ = false;
