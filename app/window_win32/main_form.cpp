@@ -42,6 +42,9 @@ constexpr UINT kDpiChangedMessage = 0x02E0;
 constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
 // TranslateAcceleratorW marks the WM_COMMAND of a shortcut with this.
 constexpr WORD kFromAccelerator = 1;
+// How long lines logged during a conversion may wait before the log shows
+// them.
+constexpr uint32_t kLogRefreshMilliseconds = 250;
 // Posted to itself: the files given at start are converted from the loop.
 constexpr UINT kStartFilesMessage = WM_APP + 1;
 
@@ -298,9 +301,9 @@ void TMainForm::Log(const std::string& line) {
   if (memoHasText_) pendingLog_ += L"\r\n";
   pendingLog_ += text;
   memoHasText_ = true;
-  // During a conversion the lines wait for the next look at the message
-  // queue: only there can the log be painted or read, and the edit
-  // control's cost per append grows with the lines it holds.
+  // During a conversion the lines wait for a look at the message queue,
+  // the only place where the log can be painted or read: the edit control's
+  // cost per append and per paint grows with the lines it holds.
   if (!IsBusy()) FlushLog();
 }
 
@@ -313,6 +316,7 @@ void TMainForm::FlushLog() noexcept {
     SendMessageW(memo_, EM_SCROLLCARET, 0, 0);
   }
   pendingLog_.clear();
+  logShownAt_ = Milliseconds();
 }
 
 bool TMainForm::IsChecked(TSettingItem item) {
@@ -325,9 +329,11 @@ bool TMainForm::IsChecked(TSettingItem item) {
 TBitmap TMainForm::ReadClipboardBitmap() { return win::ReadClipboardBitmap(window_); }
 
 void TMainForm::ProcessMessages() {
-  // What was logged so far shows before anything is painted, read or run
-  // in a nested drop.
-  FlushLog();
+  // What was logged shows a few times a second, which a person reads as
+  // at once, rather than at every band of rows: in a drop of small images
+  // that is a paint every few files instead of one or more per file.
+  // Everything shows before an error box and when the conversion ends.
+  if (Milliseconds() - logShownAt_ >= kLogRefreshMilliseconds) FlushLog();
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {

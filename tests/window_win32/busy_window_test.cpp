@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,36 +103,63 @@ TEST(Win32BusyWindow, DropDuringAConversionRunsNestedAndItsLinesInterleave) {
   EXPECT_EQ(lines.at(std::size_t(outerOutput) + 1), "");
 }
 
-TEST(Win32BusyWindow, LogHoldsEveryLineLoggedWhenTheWindowReadsItsQueue) {
-  // Counts each time the conversion lets the window read its queue, and
-  // whether the log showed every line logged until then.
-  class TWatchedForm : public TMainForm {
-   public:
-    TWatchedForm() : TMainForm(false), expected(LogLines(*this)) {}
-    void Log(const std::string& line) override {
-      TMainForm::Log(line);
-      expected.push_back(line);
-    }
-    void ProcessMessages() override {
-      TMainForm::ProcessMessages();
-      ++looks;
-      if (LogLines(*this) != expected) ++behind;
-    }
-    std::vector<std::string> expected;
-    int looks = 0;
-    int behind = 0;
-  };
+namespace {
+
+// A window on a clock of the test's own, moved on by `Step` milliseconds
+// at each reading, that counts each time a conversion lets it read its
+// queue and whether its log then showed every line logged until then.
+class TWatchedForm : public TMainForm {
+ public:
+  explicit TWatchedForm(uint32_t step) : TMainForm(false), Expected(LogLines(*this)), Step(step) {}
+  void Log(const std::string& line) override {
+    TMainForm::Log(line);
+    Expected.push_back(line);
+  }
+  void ProcessMessages() override {
+    TMainForm::ProcessMessages();
+    ++Looks;
+    if (LogLines(*this) != Expected) ++Behind;
+  }
+  uint32_t Milliseconds() override { return now_ += Step; }
+
+  std::vector<std::string> Expected;
+  const uint32_t Step;
+  int Looks = 0;
+  int Behind = 0;
+
+ private:
+  uint32_t now_ = 0;
+};
+
+}  // namespace
+
+TEST(Win32BusyWindow, LogShowsTheLinesWhenTheWindowReadsItsQueueAQuarterSecondLater) {
   TTempDir dir;
   const std::string first = CopyInto(dir, kRgbBmp);
   const std::string second = CopyInto(dir, kColorJpeg);
-  TWatchedForm form;
+  // Each reading of the clock is 0.3 s after the one before.
+  TWatchedForm form(300);
 
   SendDrop(form, MakeDrop({first, second}));
 
-  EXPECT_GT(form.looks, 0);
-  EXPECT_EQ(form.behind, 0);
-  EXPECT_EQ(LogLines(form), form.expected);
-  EXPECT_GE(IndexOf(LogLines(form), "Output: " + dir.File("jpg-size-33x33.gif")), 0);
+  EXPECT_GT(form.Looks, 0);
+  EXPECT_EQ(form.Behind, 0);
+  EXPECT_EQ(LogLines(form), form.Expected);
+}
+
+TEST(Win32BusyWindow, LogTakesTheLinesOfAQuickConversionWhenItEnds) {
+  TTempDir dir;
+  const std::string first = CopyInto(dir, kRgbBmp);
+  const std::string second = CopyInto(dir, kColorJpeg);
+  // No time passes: the lines wait, and all of them show at the end.
+  TWatchedForm form(0);
+
+  SendDrop(form, MakeDrop({first, second}));
+
+  EXPECT_GT(form.Behind, 0);
+  const std::vector<std::string> lines = LogLines(form);
+  EXPECT_EQ(lines, form.Expected);
+  EXPECT_GE(IndexOf(lines, "Output: " + dir.File("jpg-size-33x33.gif")), 0);
 }
 
 TEST(Win32BusyWindow, SettingChangedDuringAConversionCountsForItsLaterSteps) {

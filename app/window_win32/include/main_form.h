@@ -110,6 +110,8 @@ class TMainForm : public TConversionHost {
   // Lines logged during a conversion that the log has not taken yet, each
   // after its line break.
   std::wstring pendingLog_;
+  // When the log last took the pending lines (Milliseconds).
+  uint32_t logShownAt_ = 0;
   // True while a repeated key-down is being translated: its shortcut's
   // command is not run again.
   bool shortcutRepeats_ = false;
