@@ -1,8 +1,7 @@
 // The Windows window's log alone: lines of a drop's blocks appended to the
 // real window's log with no conversion between them, to tell what the edit
 // control costs per line as the log grows from what a conversion costs.
-// The window paints once per file's block, about as often as it does
-// during a drop of small images. Prints, per 200 files' blocks (1,200
+// The log paints once per file's block. Prints, per 200 files' blocks (1,200
 // lines), the CPU time per block, split into appending and painting, and
 // the working set. --default-breaks gives the log back the edit control's own
 // word-break rule, for comparison with the window's.
