@@ -13,7 +13,6 @@
 
 #include "color_table_search.h"
 #include "errors.h"
-#include "image_limits.h"
 
 namespace korvane::test {
 namespace {
@@ -115,23 +114,15 @@ void PutImage(GifFileType* gif, const TGifSink& sink, const TBitmap& image,
   }
 }
 
-void CheckEncodable(const TBitmap& image) {
-  if (!image.Empty() && !IsIndexed(image.PixelFormat())) {
-    throw TEncodeError("GIF needs an indexed image, not one of " +
-                       std::to_string(BitsPerPixel(image.PixelFormat())) + " bits per pixel");
-  }
-  if (image.Width() > kMaxImageSide || image.Height() > kMaxImageSide) {
-    throw TEncodeError("an image of " + std::to_string(image.Width()) + " x " +
-                       std::to_string(image.Height()) +
-                       " pixels is too large for GIF (at most 65535 on each side)");
-  }
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeGifWithGiflib(const TBitmap& image,
                                          const std::vector<unsigned>& shownIndices) {
-  CheckEncodable(image);
+  // What the writer refuses is its own tests' business; the reference only
+  // makes sure it is given what giflib can take.
+  if (!IsIndexed(image.PixelFormat()) && !image.Empty()) {
+    throw std::invalid_argument("the reference encodes indexed images only");
+  }
   TGifSink sink;
   int openError = 0;
   TGifHandle gif(EGifOpen(&sink, AppendToSink, &openError));

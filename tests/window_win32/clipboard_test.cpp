@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "clipboard_bitmap.h"
@@ -255,29 +254,18 @@ TEST(Win32Clipboard, ClipboardHeldByAnotherProgramForAMomentIsStillRead) {
   TMainForm form(false);
   PutOnClipboard(form.Handle(), CF_BITMAP,
                  MakeSection(2, 1, 24, {}, {{1, 2, 3, 4, 5, 6}}).Release());
-  HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_NE(opened, nullptr);
-  bool held = false;
-  std::thread holder([opened, &held] {
-    const HWND own = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-    held = OpenClipboard(own) != FALSE;
-    SetEvent(opened);
-    Sleep(150);
-    if (held) CloseClipboard();
-    DestroyWindow(own);
-  });
-  WaitForSingleObject(opened, INFINITE);
-  CloseHandle(opened);
-
   std::string failure;
   TBitmap bitmap;
-  try {
-    bitmap = ReadClipboardBitmap(form.Handle());
-  } catch (const std::exception& error) {
-    failure = error.what();
+  bool held = false;
+  {
+    THeldClipboard holder(150);
+    held = holder.Held();
+    try {
+      bitmap = ReadClipboardBitmap(form.Handle());
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
   }
-  holder.join();
 
   ASSERT_TRUE(held);
   EXPECT_EQ(failure, "");

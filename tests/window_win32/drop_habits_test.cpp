@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "closing_notice.h"
@@ -210,23 +209,12 @@ TEST(Win32PastedFiles, FilesOnAClipboardHeldForAMomentStillConvert) {
   EmptyClipboard();
   EXPECT_NE(SetClipboardData(CF_HDROP, MakeDrop({input})), nullptr);
   CloseClipboard();
-  HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_NE(opened, nullptr);
   bool held = false;
-  std::thread holder([opened, &held] {
-    const HWND own = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-    held = OpenClipboard(own) != FALSE;
-    SetEvent(opened);
-    Sleep(150);
-    if (held) CloseClipboard();
-    DestroyWindow(own);
-  });
-  WaitForSingleObject(opened, INFINITE);
-  CloseHandle(opened);
-
-  ChooseMenuItem(form, "ClipboardMenu");
-  holder.join();
+  {
+    THeldClipboard holder(150);
+    held = holder.Held();
+    ChooseMenuItem(form, "ClipboardMenu");
+  }
 
   ASSERT_TRUE(held);
   EXPECT_EQ(errors, std::vector<std::string>());

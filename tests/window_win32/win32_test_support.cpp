@@ -143,6 +143,24 @@ DWORD RunProgram(const std::string& commandLine) {
   return code;
 }
 
+THeldClipboard::THeldClipboard(DWORD milliseconds) {
+  HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (opened == nullptr) throw std::runtime_error("cannot create an event");
+  holder_ = std::thread([this, opened, milliseconds] {
+    const HWND own = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    held_ = OpenClipboard(own) != FALSE;
+    SetEvent(opened);
+    Sleep(milliseconds);
+    if (held_) CloseClipboard();
+    DestroyWindow(own);
+  });
+  WaitForSingleObject(opened, INFINITE);
+  CloseHandle(opened);
+}
+
+THeldClipboard::~THeldClipboard() { holder_.join(); }
+
 std::string ProgramFolder() {
   const std::string path = Utf8FromWide(OwnExecutablePath());
   return path.substr(0, path.find_last_of('\\'));

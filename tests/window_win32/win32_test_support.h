@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "temp_dir.h"
@@ -50,6 +51,23 @@ std::string WindowText(HWND window);
 void ChooseMenuItem(TMainForm& form, const char* name);
 // Dispatches every message waiting in the thread's queue.
 void RunPendingMessages();
+
+// Another program holding the clipboard open, as a clipboard manager does
+// for a moment after each copy: from construction, which returns once it
+// holds it, for `milliseconds`. The destructor waits for it to let go.
+class THeldClipboard {
+ public:
+  explicit THeldClipboard(DWORD milliseconds);
+  ~THeldClipboard();
+  THeldClipboard(const THeldClipboard&) = delete;
+  THeldClipboard& operator=(const THeldClipboard&) = delete;
+  // Whether it had the clipboard at all (the test means nothing otherwise).
+  bool Held() const { return held_; }
+
+ private:
+  bool held_ = false;
+  std::thread holder_;
+};
 
 // Runs a program with the command line (UTF-8) and waits; its exit code.
 DWORD RunProgram(const std::string& commandLine);
