@@ -18,6 +18,7 @@
 
 #include "folders.h"
 #include "main_form.h"
+#include "process_cpu_windows.h"
 #include "small_bmp.h"
 #include "win32_test_support.h"
 
@@ -31,17 +32,6 @@ using korvane::win::test::TTempDir;
 using korvane::win::test::WriteFileBytes;
 
 constexpr int kEarlyFiles = 100;
-
-// CPU time of the whole process (all threads, user and kernel): on a
-// machine shared with other work the wall clock also counts waiting.
-double ProcessSeconds() {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-  const auto ticks = [](const FILETIME& t) {
-    return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return double(ticks(kernel) + ticks(user)) / 1e7;
-}
 
 struct TSample {
   double PeakMiB = 0;

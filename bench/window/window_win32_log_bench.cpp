@@ -15,21 +15,13 @@
 #include <string>
 
 #include "main_form.h"
+#include "process_cpu_windows.h"
 
 namespace korvane::bench {
 namespace {
 
 constexpr int kLinesPerBlock = 6;
 constexpr int kBlocksPerReport = 200;
-
-double ProcessSeconds() {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-  const auto ticks = [](const FILETIME& t) {
-    return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return double(ticks(kernel) + ticks(user)) / 1e7;
-}
 
 // Line number `line` of a log of 64 x 48 images: the six lines of each
 // file's block, with the numbers a real drop shows.
