@@ -1,9 +1,8 @@
 #include "large_block.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include "zeroed_pages.h"
 
 namespace korvane {
 
@@ -13,30 +12,36 @@ namespace {
 // zeros nobody asked for.
 constexpr std::size_t kPagesThreshold = std::size_t{4} << 20;
 
+// Set once by the program at its start; read by every thread that makes a
+// block.
+std::atomic<const TPageSource*> pageSource{nullptr};
+
 }  // namespace
+
+void UsePageSource(const TPageSource* source) noexcept {
+  pageSource.store(source, std::memory_order_release);
+}
 
 TLargeBlock::TLargeBlock(std::size_t bytes) {
   if (bytes == 0) return;
-  if (bytes < kPagesThreshold) {
-    data_ = static_cast<uint8_t*>(std::calloc(bytes, 1));
-    if (!data_) throw std::bad_alloc();
+  const TPageSource* source = pageSource.load(std::memory_order_acquire);
+  if (bytes < kPagesThreshold || source == nullptr) {
+    pages_.Data = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!pages_.Data) throw std::bad_alloc();
     return;
   }
-  const TZeroedPages pages = AllocateZeroedPages(bytes);
-  data_ = pages.Data;
-  mapping_ = pages.Mapping;
-  mappedBytes_ = pages.MappedBytes;
+  pages_ = source->Allocate(bytes);
+  source_ = source;
 }
 
 void TLargeBlock::Release() noexcept {
-  if (mapping_) {
-    ReleaseZeroedPages(TZeroedPages{data_, mapping_, mappedBytes_});
+  if (source_ != nullptr) {
+    source_->Release(pages_);
   } else {
-    std::free(data_);
+    std::free(pages_.Data);
   }
-  data_ = nullptr;
-  mapping_ = nullptr;
-  mappedBytes_ = 0;
+  pages_ = TZeroedPages{};
+  source_ = nullptr;
 }
 
 }  // namespace korvane

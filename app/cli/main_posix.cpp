@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "run_cli.h"
+#include "system_pages.h"
 
 int main(int argc, char** argv) {
+  korvane::UseSystemPages();
   return korvane::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -6,9 +6,11 @@
 
 #include "console_text.h"
 #include "run_cli.h"
+#include "system_pages.h"
 #include "wide_text.h"
 
 int wmain(int argc, wchar_t** argv) {
+  korvane::UseSystemPages();
   const korvane::TUtf8Console console;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(korvane::Utf8FromWide(argv[i]));

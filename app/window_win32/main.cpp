@@ -7,8 +7,10 @@
 #include "error_box.h"
 #include "main_form.h"
 #include "start_files.h"
+#include "system_pages.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  korvane::UseSystemPages();
   try {
     korvane::win::TMainForm mainForm;
     mainForm.Show(showCommand);

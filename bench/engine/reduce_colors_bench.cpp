@@ -21,6 +21,7 @@
 
 #include "NColorReduction.h"
 #include "photo_image.h"
+#include "system_pages.h"
 
 namespace korvane::bench {
 namespace {
@@ -183,6 +184,8 @@ void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool km
 }  // namespace korvane::bench
 
 int main(int argc, char** argv) {
+  // Large blocks as the programs get them.
+  korvane::UseSystemPages();
   using namespace korvane;
   using namespace korvane::bench;
   try {

@@ -24,6 +24,7 @@
 #include "conversion_host.h"
 #include "convert_image.h"
 #include "photo_image.h"
+#include "system_pages.h"
 #include "test_inputs.h"
 
 namespace korvane::bench {
@@ -161,6 +162,8 @@ void Run(const std::string& label, const std::string& input, const TOptions& opt
 }  // namespace korvane::bench
 
 int main(int argc, char** argv) {
+  // Large blocks as the programs get them.
+  korvane::UseSystemPages();
   using namespace korvane::bench;
   try {
     const TOptions options = ParseOptions(argc, argv);

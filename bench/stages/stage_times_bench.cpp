@@ -29,6 +29,7 @@
 #include "convert_image.h"
 #include "load_input_image.h"
 #include "save_output_image.h"
+#include "system_pages.h"
 
 namespace korvane::bench {
 namespace {
@@ -191,6 +192,8 @@ int Run(const TOptions& options) {
 }  // namespace korvane::bench
 
 int main(int argc, char** argv) {
+  // Large blocks as the programs get them.
+  korvane::UseSystemPages();
   try {
     return korvane::bench::Run(korvane::bench::ParseOptions(argc, argv));
   } catch (const std::exception& e) {

@@ -27,6 +27,7 @@
 
 #include "main_form.h"
 #include "small_bmp.h"
+#include "system_pages.h"
 
 namespace korvane::bench {
 namespace {
@@ -155,6 +156,8 @@ int Run(int files, const QString& parent) {
 }  // namespace korvane::bench
 
 int main(int argc, char* argv[]) {
+  // Large blocks as the programs get them.
+  korvane::UseSystemPages();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int files = 2000;
   QString parent;

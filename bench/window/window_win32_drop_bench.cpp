@@ -20,6 +20,7 @@
 #include "main_form.h"
 #include "process_cpu_windows.h"
 #include "small_bmp.h"
+#include "system_pages.h"
 #include "win32_test_support.h"
 
 namespace korvane::bench {
@@ -138,6 +139,8 @@ int Run(int files) {
 }  // namespace korvane::bench
 
 int wmain(int argc, wchar_t* argv[]) {
+  // Large blocks as the programs get them.
+  korvane::UseSystemPages();
   int files = 2000;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::wcscmp(argv[i], L"--files") == 0) files = std::wcstol(argv[i + 1], nullptr, 10);

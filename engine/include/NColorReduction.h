@@ -12,8 +12,8 @@
 //   7. error_measure     the average error line
 //   8. logical_palette   the 8-bit indexed result with its color table
 // Helpers: bitmap (the raster image), to_32bit (the engine's working form),
-// work_team (threads of one stage), large_block and zeroed_pages (big
-// zero-filled blocks), x87_precision (the extended-precision environment).
+// work_team (threads of one stage), large_block (big zero-filled blocks,
+// from the page source the program gives), x87_precision (the extended-precision environment).
 #pragma once
 
 #include "bitmap.h"

@@ -1,14 +1,35 @@
 // Zero-filled memory for the large blocks of a reduction: the histogram and
-// the pixel buffers. Blocks of a few MiB and more are the system's own fresh
-// pages (zeroed_pages.h: huge pages on Linux, so that touching 64 MiB costs a
-// few dozen page faults instead of sixteen thousand); smaller ones come from
-// calloc.
+// the pixel buffers. Blocks of a few MiB and more are cheapest as fresh
+// pages from the system (huge pages on Linux, so that touching 64 MiB costs
+// a few dozen page faults instead of sixteen thousand). The engine asks the
+// system for nothing itself: a program hands it a page source once, before
+// its first image (the platform layer's UseSystemPages). Without one, and
+// for smaller blocks, the memory comes from calloc: the same results, only
+// more page faults.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace korvane {
+
+// Fresh zero-filled pages, as a page source hands them out.
+struct TZeroedPages {
+  uint8_t* Data = nullptr;  // at least the requested bytes, all zero
+  void* Mapping = nullptr;  // what the source's Release gives back
+  std::size_t MappedBytes = 0;
+};
+
+struct TPageSource {
+  // Throws std::bad_alloc when the memory cannot be had.
+  TZeroedPages (*Allocate)(std::size_t bytes);
+  void (*Release)(const TZeroedPages& pages) noexcept;
+};
+
+// Blocks made from now on come from `source` (null: from calloc). Each block
+// goes back to the source it came from, so a block made before the call is
+// released as it was made.
+void UsePageSource(const TPageSource* source) noexcept;
 
 class TLargeBlock {
  public:
@@ -28,23 +49,20 @@ class TLargeBlock {
   TLargeBlock(const TLargeBlock&) = delete;
   TLargeBlock& operator=(const TLargeBlock&) = delete;
 
-  uint8_t* get() const { return data_; }
-  explicit operator bool() const { return data_ != nullptr; }
+  uint8_t* get() const { return pages_.Data; }
+  explicit operator bool() const { return pages_.Data != nullptr; }
 
  private:
   void Release() noexcept;
   void Take(TLargeBlock& other) noexcept {
-    data_ = other.data_;
-    mapping_ = other.mapping_;
-    mappedBytes_ = other.mappedBytes_;
-    other.data_ = nullptr;
-    other.mapping_ = nullptr;
-    other.mappedBytes_ = 0;
+    pages_ = other.pages_;
+    source_ = other.source_;
+    other.pages_ = TZeroedPages{};
+    other.source_ = nullptr;
   }
 
-  uint8_t* data_ = nullptr;
-  void* mapping_ = nullptr;  // null when the block came from calloc
-  std::size_t mappedBytes_ = 0;
+  TZeroedPages pages_;
+  const TPageSource* source_ = nullptr;  // null when the block came from calloc
 };
 
 }  // namespace korvane

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <new>
 
-#include "zeroed_pages.h"
+#include "huge_page_span.h"
+#include "system_pages.h"
 
 namespace korvane {
 

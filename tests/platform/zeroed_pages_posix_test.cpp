@@ -1,11 +1,8 @@
-// The system's zero-filled pages: where a block starts in its mapping, how
-// much of it is marked for huge pages, and that what comes back is zero and
-// whole.
-#include "zeroed_pages.h"
+// Where a block starts in the mapping the POSIX half makes, and how much of
+// it is marked for huge pages.
+#include "huge_page_span.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace korvane {
 namespace {
@@ -39,21 +36,6 @@ TEST(HugePageSpan, StartsAtABoundaryAndEndsInsideTheMapping) {
     // the mark.
     EXPECT_LE(span.Start + c.Bytes, c.Mapping + mapped) << c.Case;
     EXPECT_LE(span.Start + span.Length, c.Mapping + mapped) << c.Case;
-  }
-}
-
-TEST(ZeroedPages, AreZeroWritableAndInsideTheirMapping) {
-  for (const std::size_t bytes : {std::size_t{1}, kHugePage + 1, std::size_t{5} << 20}) {
-    const TZeroedPages pages = AllocateZeroedPages(bytes);
-    ASSERT_NE(pages.Data, nullptr);
-    const auto* mapping = static_cast<const uint8_t*>(pages.Mapping);
-    EXPECT_GE(pages.Data, mapping) << bytes;
-    EXPECT_LE(pages.Data + bytes, mapping + pages.MappedBytes) << bytes;
-    EXPECT_TRUE(std::all_of(pages.Data, pages.Data + bytes, [](uint8_t b) { return b == 0; }))
-        << bytes;
-    std::fill(pages.Data, pages.Data + bytes, uint8_t{0xA5});
-    EXPECT_EQ(pages.Data[bytes - 1], 0xA5) << bytes;
-    ReleaseZeroedPages(pages);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "zeroed_pages.h"
+#include "system_pages.h"
 
 namespace korvane {
 
