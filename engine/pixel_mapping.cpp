@@ -64,7 +64,6 @@ class TErrorRow {
 // which are kept in registers (left1 is x - 1, left2 is x - 2; left of the
 // first pixel they are the margin's zeros).
 struct TFloydSteinberg {
-  static constexpr int kRowsAbove = 1;
   static constexpr int kReach = 1;  // how far right a row reads the row above
   static constexpr int kDivisor = 16;
   static TLanes Above(const TLanes* a, const TLanes*, int x) {
@@ -74,7 +73,6 @@ struct TFloydSteinberg {
 };
 
 struct TSierra {
-  static constexpr int kRowsAbove = 2;
   static constexpr int kReach = 2;
   static constexpr int kDivisor = 32;
   static TLanes Above(const TLanes* a, const TLanes* b, int x) {

@@ -30,7 +30,14 @@ namespace {
 
 constexpr int kKMeansPasses = 5;
 
-std::string FormatLine(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+// Clang knows no gnu_printf; GCC needs it on mingw-w64, where its plain
+// printf archetype is the system's, which has no %Lf.
+#if defined(__clang__)
+#define KORVANE_LINE_FORMAT __attribute__((format(printf, 1, 2)))
+#else
+#define KORVANE_LINE_FORMAT __attribute__((format(gnu_printf, 1, 2)))
+#endif
+std::string FormatLine(const char* format, ...) KORVANE_LINE_FORMAT;
 std::string FormatLine(const char* format, ...) {
   char buffer[256];
   va_list args;

@@ -19,5 +19,6 @@ scripts/setup.sh arm64
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/aarch64-linux-gnu.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_WINDOW=OFF \
-      -DKORVANE_BUILD_BENCH=OFF -DKORVANE_SANITIZE=OFF -DKORVANE_QT_TESTS=OFF >/dev/null
+      -DKORVANE_BUILD_BENCH=OFF -DKORVANE_SANITIZE=OFF -DKORVANE_QT_TESTS=OFF \
+      -DKORVANE_WERROR="${KORVANE_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$(nproc)" "$@"

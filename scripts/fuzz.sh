@@ -37,7 +37,7 @@ flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefine
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DKORVANE_FUZZ=ON -DKORVANE_FUZZ_REPLAY=OFF -DKORVANE_SANITIZE=OFF -DKORVANE_BUILD_WINDOW=OFF \
-  -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF >/dev/null
+  -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF -DKORVANE_WERROR="${KORVANE_WERROR:-OFF}" >/dev/null
 mkdir -p "$build"
 if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/build.log" 2>&1; then
   tail -40 "$build/build.log" >&2

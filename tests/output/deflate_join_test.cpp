@@ -78,7 +78,9 @@ std::vector<uint8_t> InflateRaw(const std::vector<uint8_t>& stream) {
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
   const int code = inflate(&z, Z_FINISH);
-  out.resize(out.size() - z.avail_out);
+  // erase, not resize: the output only shrinks, and resize's growing path
+  // draws a false out-of-bounds warning from the sanitizer build.
+  out.erase(out.end() - z.avail_out, out.end());
   const bool trailing = z.avail_in != 0;
   inflateEnd(&z);
   if (code != Z_STREAM_END) throw std::runtime_error("raw stream broken: " + std::to_string(code));

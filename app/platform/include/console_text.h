@@ -12,12 +12,13 @@ namespace korvane {
 class TUtf8Console {
  public:
   TUtf8Console();
-  ~TUtf8Console();
+  // Defined per system: the Windows one gives the console its code page back.
+  ~TUtf8Console();  // NOLINT(performance-trivially-destructible)
   TUtf8Console(const TUtf8Console&) = delete;
   TUtf8Console& operator=(const TUtf8Console&) = delete;
 
  private:
-  unsigned savedCodePage_ = 0;
+  [[maybe_unused]] unsigned savedCodePage_ = 0;  // only Windows has one to keep
 };
 
 }  // namespace korvane
