@@ -28,6 +28,7 @@ test_pkgs=(
   libgif-dev               # the output tests: giflib's encoder is the reference the GIF writer must equal
   clang libclang-rt-14-dev # libFuzzer and the sanitizers for scripts/fuzz.sh
   clang-format             # scripts/check-format.sh
+  clang-tidy               # scripts/check-tidy.sh
   python3                  # scripts/make_sample.py: the generated photo of the Windows comparison
 )
 window_pkgs=(

@@ -20,8 +20,9 @@ TZeroedPages AllocateZeroedPages(std::size_t bytes) {
   if (p == MAP_FAILED) throw std::bad_alloc();
   const THugePageSpan span = HugePageSpan(reinterpret_cast<uintptr_t>(p), mapped, bytes);
   // Only a hint: without huge pages the block still works with small ones.
-  madvise(reinterpret_cast<void*>(span.Start), span.Length, MADV_HUGEPAGE);
-  return TZeroedPages{reinterpret_cast<uint8_t*>(span.Start), p, mapped};
+  uint8_t* const start = static_cast<uint8_t*>(p) + (span.Start - reinterpret_cast<uintptr_t>(p));
+  madvise(start, span.Length, MADV_HUGEPAGE);
+  return TZeroedPages{start, p, mapped};
 }
 
 void ReleaseZeroedPages(const TZeroedPages& pages) noexcept {

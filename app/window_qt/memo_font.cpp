@@ -19,7 +19,7 @@ const char16_t* const kPreferredFamilies[] = {
 
 QString PickMemoFontFamily(const QStringList& installed, const QStringList& japaneseCapable) {
   for (const char16_t* family : kPreferredFamilies) {
-    const QString name = QString::fromUtf16(family);
+    QString name = QString::fromUtf16(family);
     if (installed.contains(name, Qt::CaseInsensitive)) return name;
   }
   return japaneseCapable.isEmpty() ? QString() : japaneseCapable.front();

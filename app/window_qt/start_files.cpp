@@ -13,7 +13,7 @@ std::vector<std::string> StartFileNames(int argc, const char* const argv[],
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     if (name.empty()) continue;
-    if (name.front() != '/') name = folder + (folder.ends_with('/') ? "" : "/") + name;
+    if (name.front() != '/') name.insert(0, folder.ends_with('/') ? folder : folder + '/');
     names.push_back(std::move(name));
   }
   return names;

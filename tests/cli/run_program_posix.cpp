@@ -8,8 +8,6 @@
 #include "program_start.h"
 #include "whole_files.h"
 
-extern char** environ;
-
 namespace korvane::test {
 
 namespace {
@@ -41,7 +39,8 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& arg
   posix_spawn_file_actions_addchdir_np(actions.Get(), workDir.c_str());
 
   // A cross-built program is started through the emulator that runs this one.
-  const std::string emulator = KORVANE_CLI_EMULATOR;
+  // Empty in a native build.
+  const std::string emulator = KORVANE_CLI_EMULATOR;  // NOLINT(readability-redundant-string-init)
   std::vector<char*> argv;
   if (!emulator.empty()) argv.push_back(const_cast<char*>(emulator.c_str()));
   argv.push_back(const_cast<char*>(program.c_str()));

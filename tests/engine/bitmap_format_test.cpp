@@ -161,6 +161,8 @@ TEST(BitmapMove, LeavesTheSourceEmpty) {
       target = std::move(constructed);
     }
 
+    // What a move leaves behind is part of the type's contract.
+    // NOLINTBEGIN(bugprone-use-after-move)
     EXPECT_TRUE(source.Empty()) << byAssignment;
     EXPECT_EQ(source.Width(), 0);
     EXPECT_EQ(source.Height(), 0);
@@ -168,6 +170,7 @@ TEST(BitmapMove, LeavesTheSourceEmpty) {
     EXPECT_EQ(source.PixelFormat(), TPixelFormat::pfDevice);
     EXPECT_FALSE(source.HasPalette());
     EXPECT_FALSE(source.Transparent());
+    // NOLINTEND(bugprone-use-after-move)
 
     EXPECT_EQ(target.Width(), 3);
     EXPECT_EQ(target.PixelFormat(), TPixelFormat::pf8bit);
@@ -181,7 +184,7 @@ TEST(BitmapMove, AssignTakesTheWholeContent) {
   TBitmap source(2, 2, TPixelFormat::pf32bit);
   TBitmap target;
   target.Assign(std::move(source));
-  EXPECT_TRUE(source.Empty());
+  EXPECT_TRUE(source.Empty());  // NOLINT(bugprone-use-after-move): the moved-from state is tested
   EXPECT_EQ(target.Width(), 2);
   EXPECT_EQ(target.Height(), 2);
 }

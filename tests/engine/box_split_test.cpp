@@ -93,6 +93,7 @@ TEST(SplitBoxes, EqualSpreadsSplitTheLowerChannel) {
   const int o1[] = {3, -3, 2, -2, 0, 0, 0, 0};
   const int o2[] = {4, -4, 4, -4, 4, -4, 0, 0};
   std::vector<uint32_t> pixels;
+  pixels.reserve(8);
   for (int i = 0; i < 8; ++i) pixels.push_back(Px(100, 100 + o1[i], 100 + o2[i]));
   TBoxList boxes;
   SplitPalette(pixels, 1, &boxes);

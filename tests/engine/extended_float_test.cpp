@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "x87_precision.h"
@@ -278,7 +278,7 @@ const TDoubleCase kDoubleCases[] = {
 TEST(ExtendedFloat, ConversionToDoubleRoundsOnceToNearestEven) {
   for (const TDoubleCase& c : kDoubleCases) {
     const double got = static_cast<double>(Soft(c.Value));
-    EXPECT_EQ(std::memcmp(&got, &c.Expected, sizeof got), 0)
+    EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(c.Expected))
         << c.Value << ": got " << got << ", expected " << c.Expected;
   }
 }
@@ -294,7 +294,7 @@ TEST(ExtendedFloat, IntegersAndDoublesConvertExactly) {
   EXPECT_TRUE(SameParts(PartsOf(TSoftExtended(DBL_MAX)), {0xFFFFFFFFFFFFF800ULL, 960, false}));
   for (const double d : {0.0, -0.0, 1.0, 0.1, -2.5, 1e300, 0x1p-1074, 0x1.8p-1070, DBL_MAX}) {
     const double back = static_cast<double>(TSoftExtended(d));
-    EXPECT_EQ(std::memcmp(&back, &d, sizeof d), 0) << d;
+    EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(d)) << d;
   }
   // Toward zero, as a conversion to an integer truncates.
   EXPECT_EQ(static_cast<int>(TSoftExtended(17.5) + TSoftExtended(0.5)), 18);
@@ -356,7 +356,7 @@ TEST(ExtendedFloat, HardCasesMatchTheX87) {
     long double value = Hard(c.Value);
     KeepInMemory(value);
     const double hard = static_cast<double>(value);
-    EXPECT_EQ(std::memcmp(&hard, &c.Expected, sizeof hard), 0) << c.Value;
+    EXPECT_EQ(std::bit_cast<uint64_t>(hard), std::bit_cast<uint64_t>(c.Expected)) << c.Value;
   }
 }
 
@@ -395,7 +395,8 @@ TEST(ExtendedFloat, RandomOperationsMatchTheX87) {
     long double stored = hard;
     KeepInMemory(stored);
     const double hardDouble = static_cast<double>(stored);
-    ASSERT_EQ(std::memcmp(&softDouble, &hardDouble, sizeof softDouble), 0) << PartsOf(soft);
+    ASSERT_EQ(std::bit_cast<uint64_t>(softDouble), std::bit_cast<uint64_t>(hardDouble))
+        << PartsOf(soft);
   }
 }
 

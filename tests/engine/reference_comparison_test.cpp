@@ -53,6 +53,7 @@ TBitmap FewColors() {
   const uint32_t colors[] = {Px(10, 20, 30), Px(10, 20, 30, 9), Px(200, 10, 0),
                              Px(0, 0, 0),    Px(128, 128, 127), Px(255, 255, 255)};
   std::vector<uint32_t> pixels;
+  pixels.reserve(9 * 7);
   for (int i = 0; i < 9 * 7; ++i) pixels.push_back(colors[(i * i + i / 5) % 6]);
   return MakeImage(9, 7, pixels);
 }

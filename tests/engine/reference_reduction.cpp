@@ -147,7 +147,7 @@ void KMeans(const Histogram& h, std::vector<uint32_t>& pal, int n) {
 
 // Stored error of a pixel; width + 4 slots, pixel x at x + 2, so that both
 // kernels can read two slots either side without a bounds test.
-struct ErrorRow {
+struct ErrorRow {  // NOLINT(bugprone-reserved-identifier): the implicit copy's array index
   std::vector<int> e[3];
   explicit ErrorRow(int width) {
     for (auto& v : e) v.assign(width + 4, 0);

@@ -25,7 +25,7 @@ QString TestImage(const QString& relative) {
 
 QString CopyInto(const QTemporaryDir& dir, const QString& relative, const QString& name) {
   const QString source = TestImage(relative);
-  const QString target = dir.filePath(name.isEmpty() ? QFileInfo(source).fileName() : name);
+  QString target = dir.filePath(name.isEmpty() ? QFileInfo(source).fileName() : name);
   if (!QFile::copy(source, target)) qFatal("cannot copy test image %s", qPrintable(source));
   // The shared test data is read-only; the copies need not be.
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
@@ -33,7 +33,7 @@ QString CopyInto(const QTemporaryDir& dir, const QString& relative, const QStrin
 }
 
 QString WriteGarbage(const QTemporaryDir& dir, const QString& name) {
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write("this is no image at all\n") < 0) {
     qFatal("cannot write %s", qPrintable(path));
