@@ -13,23 +13,14 @@ namespace {
 
 // Only a reduction to 16 or fewer colors is packed; an index of 16 or more
 // would spill into its neighbour's nibble and silently change its color.
-uint8_t Nibble(const uint8_t* row, int x, int y) {
-  if (row[x] >= 16) {
-    throw std::invalid_argument("PackTo4Bit: index " + std::to_string(row[x]) + " at (" +
-                                std::to_string(x) + ", " + std::to_string(y) +
-                                ") does not fit 4 bits");
+void CheckFits4Bits(const uint8_t* row, int width, int y) {
+  for (int x = 0; x < width; ++x) {
+    if (row[x] >= 16) {
+      throw std::invalid_argument("PackTo4Bit: index " + std::to_string(row[x]) + " at (" +
+                                  std::to_string(x) + ", " + std::to_string(y) +
+                                  ") does not fit 4 bits");
+    }
   }
-  return row[x];
-}
-
-void PackRow(const uint8_t* source, uint8_t* target, int width, int y) {
-  int x = 0;
-  for (; x + 1 < width; x += 2) {
-    target[x / 2] = static_cast<uint8_t>(16 * Nibble(source, x, y) + Nibble(source, x + 1, y));
-  }
-  // An odd width leaves the last pixel alone in the high nibble; the low
-  // nibble stays 0.
-  if (x < width) target[x / 2] = static_cast<uint8_t>(16 * Nibble(source, x, y));
 }
 
 }  // namespace
@@ -45,7 +36,8 @@ void PackTo4Bit(TBitmap& bitmap, TReductionHost* events) {
   packed.SetColorTable({table.begin(), table.begin() + std::min<std::size_t>(table.size(), 16)});
   TRowBands bands(events, bitmap.Width());
   for (int y = 0; y < bitmap.Height(); ++y) {
-    PackRow(bitmap.ScanLine(y), packed.ScanLine(y), bitmap.Width(), y);
+    CheckFits4Bits(bitmap.ScanLine(y), bitmap.Width(), y);
+    PackIndicesTo4Bit(bitmap.ScanLine(y), bitmap.Width(), packed.ScanLine(y));
     bands.RowDone();
   }
   bitmap.Assign(std::move(packed));

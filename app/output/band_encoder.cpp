@@ -9,21 +9,6 @@
 
 namespace korvane {
 
-namespace {
-
-// As PackTo4Bit packs a row: two pixels a byte, the left one high, an odd
-// width's last pixel alone in the high nibble. An index of 16 or more never
-// gets here: PackTo4Bit refuses it before the file is written.
-void PackRow(const uint8_t* source, int width, uint8_t* target) {
-  int x = 0;
-  for (; x + 1 < width; x += 2) {
-    target[x / 2] = static_cast<uint8_t>(16 * (source[x] & 15) + (source[x + 1] & 15));
-  }
-  if (x < width) target[x / 2] = static_cast<uint8_t>(16 * (source[x] & 15));
-}
-
-}  // namespace
-
 TBandEncoder::TBandEncoder(TOutputFormat format, const TBitmap& indexed, bool packTo4Bit,
                            TReductionHost* events)
     : format_(format),
@@ -63,7 +48,9 @@ void TBandEncoder::Take(const TBitmap& indexed, int rows) {
     for (; rows_ < rows; ++rows_) {
       const uint8_t* row = indexed.ScanLine(rows_);
       if (!packed_.empty()) {
-        PackRow(row, width_, packed_.data());
+        // An index of 16 or more never gets here: PackTo4Bit refuses it
+        // before the file is written.
+        PackIndicesTo4Bit(row, width_, packed_.data());
         row = packed_.data();
       }
       png_->AddRow(row);

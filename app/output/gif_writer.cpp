@@ -93,12 +93,7 @@ void UnpackRow(const TBitmap& image, int y, std::size_t limit, uint8_t* out) {
   const uint8_t* row = image.ScanLine(y);
   const int bits = BitsPerPixel(image.PixelFormat());
   for (int x = 0; x < image.Width(); ++x) {
-    unsigned index;
-    switch (bits) {
-      case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1u; break;
-      case 4: index = (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4); break;
-      default: index = row[x];
-    }
+    const unsigned index = IndexAt(row, x, bits);
     out[x] = static_cast<uint8_t>(index < limit ? index : 0);
   }
 }

@@ -40,6 +40,27 @@ struct TRGBQuad {
 int BitsPerPixel(TPixelFormat format);
 bool IsIndexed(TPixelFormat format);
 
+// The index of pixel x in a row of 1, 4 or 8 bits a pixel, laid out as the
+// formats above say.
+inline unsigned IndexAt(const uint8_t* row, int x, int bits) {
+  switch (bits) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4: return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
+    default: return row[x];
+  }
+}
+
+// Packs a row of width indices, one a byte and each below 16, into a pf4bit
+// row: an odd width's last pixel stands alone in the high nibble, the low
+// nibble 0. The caller makes sure of the range: a larger index would spill
+// into its neighbour.
+inline void PackIndicesTo4Bit(const uint8_t* source, int width, uint8_t* target) {
+  int x = 0;
+  for (; x + 1 < width; x += 2)
+    target[x / 2] = static_cast<uint8_t>(16 * source[x] + source[x + 1]);
+  if (x < width) target[x / 2] = static_cast<uint8_t>(16 * source[x]);
+}
+
 class TBitmap {
  public:
   TBitmap() = default;
