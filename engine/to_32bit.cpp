@@ -53,7 +53,7 @@ TBackgroundConversion::TBackgroundConversion(TBitmap& bitmap, int threads) : bit
   pending_ = true;
   if (threads > 1) {
     try {
-      worker_ = std::thread([this] {
+      worker_ = std::jthread([this] {
         try {
           ConvertRows(bitmap_, out_, 0, bitmap_.Height());
         } catch (...) {

@@ -36,7 +36,7 @@ class TBackgroundConversion {
 
   TBitmap& bitmap_;
   TBitmap out_;
-  std::thread worker_;
+  std::jthread worker_;  // joined before the result is taken, and on any path out
   std::exception_ptr error_;
   bool pending_ = false;
 };

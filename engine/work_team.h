@@ -7,6 +7,13 @@
 // threads there are: parts add integers whose order cannot matter, or write
 // disjoint memory, or wait for exactly the inputs a single thread would have
 // had. Helper threads never call the host.
+//
+// A thread of the program is owned in one of two ways: the parts of a split
+// stage by RunParts, which joins them all before it returns; a single worker
+// that runs beside its owner (the background 32-bit conversion, the GIF
+// coder, the PNG slice compressors) by a std::jthread member, which its owner
+// joins before taking the result and which joins on its own on every other
+// way out.
 #pragma once
 
 #include <atomic>

@@ -236,12 +236,12 @@ struct TBandGifEncoder::TState {
   std::deque<std::vector<uint8_t>> Bands;  // under Mutex
   bool Stopping = false;                   // under Mutex
   std::exception_ptr Error;                // the coder's, read after it is joined
-  std::thread Coder;
+  std::jthread Coder;                      // joined by Stop, and on any path that skips it
 };
 
 TBandGifEncoder::TBandGifEncoder(const TBitmap& image) : state_(std::make_unique<TState>(image)) {
   try {
-    state_->Coder = std::thread([state = state_.get()] { state->Code(); });
+    state_->Coder = std::jthread([state = state_.get()] { state->Code(); });
   } catch (const std::system_error&) {
     // No thread: the calling thread codes every band at Finish.
   }
