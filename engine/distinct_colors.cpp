@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "popcount_build.h"
 #include "work_team.h"
 
 namespace korvane {
@@ -25,10 +26,32 @@ void ForCellRows(const uint64_t* occupied, int cell, TVisit visit) {
   }
 }
 
-int CellColorCount(const uint64_t* occupied, int cell) {
-  int n = 0;
-  ForCellRows(occupied, cell, [&](int, int, uint32_t bits, uint32_t) { n += std::popcount(bits); });
-  return n;
+// The number of colors of each cell from first to end, a 16-bit piece of
+// an occupancy word per row of a cell. Inlined into the two builds below:
+// __builtin_popcount becomes whichever count the build has.
+[[gnu::always_inline]] inline void CountCellColors(const uint64_t* occupied, int first, int end,
+                                                   int32_t* sizes) {
+  for (int cell = first; cell < end; ++cell) {
+    const int i0 = cell >> 8, i1 = cell >> 4 & 15, i2 = cell & 15;
+    const int shift = 16 * (i2 & 3);
+    int n = 0;
+    for (int c0 = 16 * i0; c0 < 16 * i0 + 16; ++c0) {
+      for (int c1 = 16 * i1; c1 < 16 * i1 + 16; ++c1) {
+        const uint64_t word = occupied[(HistogramIndex(c0, c1, 0) >> 6) + (i2 >> 2)];
+        n += __builtin_popcount(static_cast<uint32_t>(word >> shift & 0xFFFF));
+      }
+    }
+    sizes[cell] = n;
+  }
+}
+
+KORVANE_POPCOUNT_BUILD void CountCellColorsWithInstruction(const uint64_t* occupied, int first,
+                                                           int end, int32_t* sizes) {
+  CountCellColors(occupied, first, end, sizes);
+}
+
+void CountCellColorsPlain(const uint64_t* occupied, int first, int end, int32_t* sizes) {
+  CountCellColors(occupied, first, end, sizes);
 }
 
 void FillCell(const TColorHistogram& histogram, int cell, TDistinctColor* out) {
@@ -55,7 +78,11 @@ TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int /*di
   std::vector<int32_t> sizes(kCellCount);  // 16 KiB: kept off the stack
   RunParts(threads, [&](int part, int parts) {
     const int first = kCellCount * part / parts, end = kCellCount * (part + 1) / parts;
-    for (int cell = first; cell < end; ++cell) sizes[cell] = CellColorCount(occupied, cell);
+    if (HasPopcountInstruction()) {
+      CountCellColorsWithInstruction(occupied, first, end, sizes.data());
+    } else {
+      CountCellColorsPlain(occupied, first, end, sizes.data());
+    }
   });
   int32_t start = 0;
   for (int cell = 0; cell < kCellCount; ++cell) {
@@ -75,6 +102,7 @@ TDistinctColors CollectDistinctColors(const TColorHistogram& histogram, int /*di
     const int first = part == 0 ? 0 : cellAt(part);
     const int end = part + 1 == parts ? kCellCount : cellAt(part + 1);
     for (int cell = first; cell < end; ++cell) {
+      if (sizes[cell] == 0) continue;  // most cells of most images
       FillCell(histogram, cell, out.Colors.data() + out.CellStart[cell]);
     }
   });
