@@ -1,7 +1,6 @@
 #include "color_histogram.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "work_team.h"
 
@@ -31,20 +30,6 @@ void TColorHistogram::Prefault(int part, int parts) {
 }
 
 namespace {
-
-// The first three bytes of a pixel of kBytes bytes, as the low bytes of a
-// 32-bit value (the fourth byte plays no part in the histogram index).
-template <int kBytes>
-uint32_t PixelAt(const uint8_t* row, int x) {
-  const uint8_t* p = row + kBytes * static_cast<std::size_t>(x);
-  if constexpr (kBytes == 4) {
-    uint32_t pixel;
-    std::memcpy(&pixel, p, 4);
-    return pixel;
-  } else {
-    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-  }
-}
 
 template <int kBytes>
 int CountRows(const TBitmap& bitmap, TColorHistogram& histogram) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "bitmap.h"
 #include "large_block.h"
@@ -19,6 +20,21 @@ inline uint32_t HistogramIndex(int c0, int c1, int c2) {
 
 // The histogram index of a pixel or palette value (fourth byte ignored).
 inline uint32_t HistogramIndexOf(uint32_t value) { return __builtin_bswap32(value) >> 8; }
+
+// The first three bytes of pixel x of a row of kBytes-byte pixels (3 or 4),
+// as the low bytes of a 32-bit value; a fourth byte is read along and
+// plays no part in the color (HistogramIndexOf drops it).
+template <int kBytes>
+uint32_t PixelAt(const uint8_t* row, int x) {
+  const uint8_t* p = row + kBytes * static_cast<std::size_t>(x);
+  if constexpr (kBytes == 4) {
+    uint32_t pixel;
+    std::memcpy(&pixel, p, 4);
+    return pixel;
+  } else {
+    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+  }
+}
 
 class TColorHistogram {
  public:

@@ -13,7 +13,7 @@
 
 #include "NColorReduction.h"
 #include "box_split.h"
-#include "color_histogram.h"
+#include "color_count.h"
 #include "distinct_colors.h"
 #include "error_measure.h"
 #include "kmeans.h"
@@ -101,15 +101,11 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
   auto search = std::make_unique<TSearchState>();
-  TDistinctColors colors;
-  {
-    TColorHistogram histogram;
-    const int distinct = CountColors(bitmap, histogram, threads);
-    host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(), distinct));
-    // From here on the stages need only the distinct colors; the 66 MiB of
-    // counters go back before the palette is built.
-    colors = CollectDistinctColors(histogram, distinct, threads);
-  }
+  // From here on the stages need only the distinct colors; a large image's
+  // 66 MiB of counters go back before the palette is built.
+  TDistinctColors colors = CountDistinctColors(bitmap, threads);
+  host.Log(FormatLine("%d Pixels / %d Colors", bitmap.Width() * bitmap.Height(),
+                      static_cast<int>(colors.Colors.size())));
   TBackgroundConversion conversion(bitmap, threads);
   const uint32_t t1 = host.Milliseconds();
 
