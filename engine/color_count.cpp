@@ -6,9 +6,11 @@
 namespace korvane {
 
 bool CountsBySorting(int64_t pixels) {
-  // Sorting costs a few passes over the keys per pixel; the table costs
-  // less per pixel but a fixed price up front, paid back from about here
-  // on (bench_engine on photo-like images, 64 x 64 to 2048 x 2048).
+  // Sorting costs a few passes over the keys per pixel, more once they
+  // outgrow the caches; the table costs less per pixel but a fixed price
+  // up front. On photo-like images the two cross between 724 x 724 and
+  // 1024 x 1024 pixels (bench_color_count); below that sorting also keeps
+  // the memory at 8 bytes a pixel instead of 66 MiB.
   constexpr int64_t kSortedPixels = int64_t{1} << 19;
   return pixels < kSortedPixels;
 }

@@ -1,9 +1,13 @@
 // The color-reduction engine's single entry.
 //
 // The stages, in the order reduce_colors.cpp (the driver) runs them:
-//   1. color_histogram   count every pixel into the 2^24-entry table
-//   2. distinct_colors   collect the used colors with their counts, grouped
-//                        by 16 x 16 x 16 cell; the histogram is freed here
+//   1. color_count       the used colors with their counts, grouped by
+//                        16 x 16 x 16 cell, one of two ways by the pixel
+//                        count (the same list either way): a small image
+//                        in sorted_color_count (its colors sorted, key_runs),
+//                        a large one in color_histogram (the 2^24-entry table)
+//   2. distinct_colors   for a large image, collect the used colors from the
+//                        table; the histogram is freed here
 //   3. box_split         split boxes of color space at the mean of their most
 //                        spread channel (box_measure: means and spreads)
 //   4. kmeans            optional refinement of the palette
@@ -12,7 +16,8 @@
 //   7. error_measure     the average error line
 //   8. logical_palette   the 8-bit indexed result with its color table
 // Helpers: bitmap (the raster image), to_32bit (the engine's working form),
-// work_team (threads of one stage), large_block (big zero-filled blocks,
+// work_team (threads of one stage), popcount_build (the processor's popcount
+// instruction where it has one), large_block (big zero-filled blocks,
 // from the page source the program gives), x87_precision (the extended-precision environment).
 #pragma once
 
