@@ -72,7 +72,11 @@ constexpr int64_t kEarlyWritingPixels = int64_t{1} << 20;
 // format is read when the first rows are final, as a guess: writing reads
 // the settings again when its step is reached and takes the early file
 // only when they still ask for it, so a format chosen during the mapping
-// still counts.
+// still counts. The guess is checked again with every band of rows: once
+// the format is another, the early file is given up at once, so that its
+// work neither takes the cores from the mapping and the writing that
+// follow nor holds the window when it ends. Choosing the first format
+// again later costs only the time of writing the file after the mapping.
 class TEarlyWritingHost : public TReductionHost {
  public:
   TEarlyWritingHost(TConversionHost& host, int colorCount, std::optional<TBandEncoder>& encoder)
@@ -89,6 +93,10 @@ class TEarlyWritingHost : public TReductionHost {
       Start(indexed);
     }
     if (!encoder_) return;
+    if (ChosenFormat() != encoder_->Format()) {
+      encoder_->GiveUp();
+      return;
+    }
     try {
       encoder_->Take(indexed, rows);
     } catch (const std::bad_alloc&) {
@@ -99,13 +107,18 @@ class TEarlyWritingHost : public TReductionHost {
   }
 
  private:
+  // The format the settings ask for now; none when no file is written.
+  std::optional<TOutputFormat> ChosenFormat() {
+    if (host_.IsChecked(TSettingItem::Gif)) return TOutputFormat::Gif;
+    if (host_.IsChecked(TSettingItem::Png)) return TOutputFormat::Png;
+    return std::nullopt;
+  }
+
   void Start(const TBitmap& indexed) {
     if (int64_t{indexed.Width()} * indexed.Height() < kEarlyWritingPixels) return;
-    TOutputFormat format = TOutputFormat::Gif;
-    if (!host_.IsChecked(TSettingItem::Gif)) {
-      if (!host_.IsChecked(TSettingItem::Png)) return;
-      format = TOutputFormat::Png;
-    }
+    const std::optional<TOutputFormat> chosen = ChosenFormat();
+    if (!chosen) return;
+    const TOutputFormat format = *chosen;
     try {
       encoder_.emplace(format, indexed, format == TOutputFormat::Png && colorCount_ <= 16, &host_);
     } catch (const std::exception&) {

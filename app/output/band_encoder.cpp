@@ -39,6 +39,7 @@ TBandEncoder::TBandEncoder(TOutputFormat format, const TBitmap& indexed, bool pa
 TBandEncoder::~TBandEncoder() = default;
 
 void TBandEncoder::Take(const TBitmap& indexed, int rows) {
+  if (givenUp_) return;
   if (indexed.Width() != width_ || rows > height_) {
     throw std::logic_error("TBandEncoder: rows of another image");
   }
@@ -60,13 +61,21 @@ void TBandEncoder::Take(const TBitmap& indexed, int rows) {
   rows_ = std::max(rows_, rows);
 }
 
+void TBandEncoder::GiveUp() {
+  givenUp_ = true;
+  // The GIF coder stops between two bands, a short wait.
+  gif_.reset();
+  if (png_) png_->GiveUp();
+}
+
 bool TBandEncoder::Fits(TOutputFormat format, const TBitmap& image) const {
-  return format == format_ && rows_ == height_ && image.Width() == width_ &&
+  return !givenUp_ && format == format_ && rows_ == height_ && image.Width() == width_ &&
          image.Height() == height_ && image.PixelFormat() == written_ &&
          image.ColorTable() == table_ && !image.Transparent();
 }
 
 std::vector<uint8_t> TBandEncoder::Finish(const TBitmap& image) {
+  if (givenUp_) throw std::logic_error("TBandEncoder: finished after it was given up");
   if (gif_) return gif_->Finish(events_);
   return FramePng(image, png_->Finish());
 }

@@ -159,6 +159,7 @@ void CompressAll(const TFilteredRows& rows, std::vector<TSlice>& slices,
   std::atomic<std::size_t> next{0};
   auto compress = [&](std::optional<TSliceCompressor>& compressor, std::size_t i) noexcept {
     try {
+      if (options.SlicesBegun != nullptr) ++*options.SlicesBegun;
       if (!compressor) compressor.emplace(options.Level);
       compressor->Compress(rows, slices[i], i + 1 == slices.size());
     } catch (...) {
@@ -289,8 +290,13 @@ struct TBandDeflater::TState {
     for (std::size_t i = Next++; i < Slices.size(); i = Next++) {
       {
         std::unique_lock<std::mutex> lock(Mutex);
-        ReadyToCompress.wait(lock, [&] { return ReadySlices > i || Stopping; });
-        if (ReadySlices <= i) return;
+        ReadyToCompress.wait(lock, [&] { return ReadySlices > i || Stopping || GivenUp; });
+        // Given up, the slices handed over are left as they are: the helper
+        // checks between slices, so it ends after at most the one it had.
+        if (ReadySlices <= i || GivenUp) return;
+        // Counted under the lock, so that no slice counts as begun after
+        // the work was given up.
+        if (Options.SlicesBegun != nullptr) ++*Options.SlicesBegun;
       }
       try {
         if (!compressor) compressor.emplace(Options.Level);
@@ -303,6 +309,16 @@ struct TBandDeflater::TState {
     }
   }
 
+  void GiveUp() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      GivenUp = true;
+    }
+    ReadyToCompress.notify_all();
+  }
+
+  // Ends the helpers once each has nothing left to compress (or, given up,
+  // once each has ended its slice), and waits for them.
   void Stop() {
     {
       std::lock_guard<std::mutex> lock(Mutex);
@@ -327,6 +343,7 @@ struct TBandDeflater::TState {
   std::condition_variable ReadyToCompress;
   std::size_t ReadySlices = 0;  // under Mutex
   bool Stopping = false;        // under Mutex
+  bool GivenUp = false;         // under Mutex
   std::atomic<std::size_t> Next{0};
   std::vector<std::jthread> Helpers;
 };
@@ -346,7 +363,15 @@ TBandDeflater::TBandDeflater(int width, int height, TPixelFormat format,
   }
 }
 
-TBandDeflater::~TBandDeflater() { state_->Stop(); }
+TBandDeflater::~TBandDeflater() {
+  // A deflater destroyed before its stream was finished was given up (the
+  // reduction failed or the file is not wanted): its helpers must not go on
+  // through every slice handed over while the caller waits here.
+  state_->GiveUp();
+  state_->Stop();
+}
+
+void TBandDeflater::GiveUp() { state_->GiveUp(); }
 
 void TBandDeflater::AddRow(const uint8_t* row) {
   TState& s = *state_;
@@ -374,6 +399,7 @@ void TBandDeflater::Publish() {
 
 TZlibStream TBandDeflater::Finish() {
   TState& s = *state_;
+  if (s.GivenUp) throw std::logic_error("TBandDeflater: finished after it was given up");
   if (s.Rows != s.Height) {
     throw std::logic_error("TBandDeflater: finished after " + std::to_string(s.Rows) + " of " +
                            std::to_string(s.Height) + " rows");

@@ -7,8 +7,17 @@
 // on the wall clock and in the converting thread's CPU time: on a machine
 // shared with other work the wall clock also counts waiting for a core, the
 // CPU time shows what the conversion itself holds the window up for.
+//
+// --input converts a given file instead (the 20-megapixel photograph, say).
+// --abandon gives up, during the mapping, the PNG the writers are making
+// meanwhile, as a user does who changes the format then: at the given
+// chance to handle events after the color count (the mapping gives one per
+// row) the host switches the format to GIF or to none, or fails the
+// conversion as a mapping that runs out of memory does; the stretch that
+// follows shows how long the given-up work holds the window.
 //   bench_events [--width W] [--height H] [--format gif|png] [--progressive]
-//                [--top N] [--dir FOLDER]
+//                [--top N] [--dir FOLDER] [--input FILE]
+//                [--abandon gif|none|fail [--after N]]
 #include <time.h>
 #include <unistd.h>
 
@@ -19,6 +28,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion_host.h"
@@ -45,24 +55,32 @@ struct TOptions {
   bool Progressive = false;
   int Top = 3;
   std::string Folder;
+  std::string Input;
+  std::string Abandon;  // empty, "gif", "none" or "fail"
+  int After = 2000;
 };
 
 // A host with the window's default settings that notes the time of every
 // chance to handle events and of every log line.
 class TStretchHost : public TConversionHost {
  public:
-  explicit TStretchHost(bool png) : png_(png) { Mark(); }
+  TStretchHost(bool png, std::string abandon, int after)
+      : png_(png), abandon_(std::move(abandon)), after_(after) {
+    Mark();
+  }
 
   void Log(const std::string& line) override {
     lines_.push_back({TClock::now(), line.empty() ? "(empty line)" : line});
+    // The color count's line comes just before the palette and the mapping.
+    if (line.find(" Colors") != std::string::npos) counting_ = true;
   }
   bool IsChecked(TSettingItem item) override {
     switch (item) {
       case TSettingItem::Colors256:
       case TSettingItem::Sierra:
       case TSettingItem::KMeans: return true;
-      case TSettingItem::Gif: return !png_;
-      case TSettingItem::Png: return png_;
+      case TSettingItem::Gif: return abandoned_ ? abandon_ == "gif" : !png_;
+      case TSettingItem::Png: return abandoned_ ? false : png_;
       default: return false;
     }
   }
@@ -70,6 +88,11 @@ class TStretchHost : public TConversionHost {
   void ProcessMessages() override {
     Mark();
     ++calls_;
+    if (abandon_.empty() || abandoned_ || !counting_ || ++countedCalls_ < after_) return;
+    abandoned_ = true;
+    abandonedAt_ = std::chrono::duration<double>(marks_.back().When - marks_.front().When).count();
+    Log("(the PNG is given up here: " + abandon_ + ")");
+    if (abandon_ == "fail") throw std::runtime_error("the mapping failed on purpose");
   }
 
   void Finish() { Mark(); }
@@ -105,6 +128,8 @@ class TStretchHost : public TConversionHost {
     return std::chrono::duration<double>(marks_.back().When - marks_.front().When).count();
   }
   long Calls() const { return calls_; }
+  // Seconds since the start when the PNG was given up; negative if never.
+  double AbandonedAt() const { return abandonedAt_; }
 
  private:
   struct TMark {
@@ -117,6 +142,12 @@ class TStretchHost : public TConversionHost {
   };
   void Mark() { marks_.push_back({TClock::now(), ThreadSeconds()}); }
   bool png_;
+  const std::string abandon_;
+  const int after_;
+  bool counting_ = false;
+  int countedCalls_ = 0;
+  bool abandoned_ = false;
+  double abandonedAt_ = -1;
   std::vector<TMark> marks_;
   std::vector<TLine> lines_;
   long calls_ = 0;
@@ -136,24 +167,49 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (arg == "--progressive") options.Progressive = true;
     else if (arg == "--top") options.Top = std::stoi(value());
     else if (arg == "--dir") options.Folder = value();
+    else if (arg == "--input") options.Input = value();
+    else if (arg == "--abandon") options.Abandon = value();
+    else if (arg == "--after") options.After = std::stoi(value());
     else throw std::runtime_error("unknown option " + arg);
   }
   return options;
 }
 
 void Run(const std::string& label, const std::string& input, const TOptions& options) {
-  TStretchHost host(options.Png);
-  ConvertImage(input, host);
+  // What is given up is the PNG being made during the mapping.
+  TStretchHost host(options.Png || !options.Abandon.empty(), options.Abandon, options.After);
+  try {
+    ConvertImage(input, host);
+  } catch (const std::exception& error) {
+    // Where the window would show its error box.
+    host.Log(std::string("(failed: ") + error.what() + ")");
+  }
   host.Finish();
   const auto stretches = host.Stretches();
   std::printf("%s -> %s: %.2f s in all, %ld chances to handle events\n", label.c_str(),
-              options.Png ? "PNG" : "GIF", host.Total(), host.Calls());
-  for (int i = 0; i < options.Top && i < static_cast<int>(stretches.size()); ++i) {
-    const auto& s = stretches[i];
+              options.Png || !options.Abandon.empty() ? "PNG" : "GIF", host.Total(), host.Calls());
+  const auto print = [](const char* label, const TStretchHost::TStretch& s) {
     std::printf(
         "  %s stretch without events: %.3f s CPU (%.3f s wall) at %.2f s, after \"%s\"%s%s%s\n",
-        i == 0 ? "longest" : "next   ", s.CpuSeconds, s.Seconds, s.StartsAt, s.Before.c_str(),
+        label, s.CpuSeconds, s.Seconds, s.StartsAt, s.Before.c_str(),
         s.Within.empty() ? "" : ", logging \"", s.Within.c_str(), s.Within.empty() ? "" : "\"");
+  };
+  for (int i = 0; i < options.Top && i < static_cast<int>(stretches.size()); ++i) {
+    print(i == 0 ? "longest" : "next   ", stretches[i]);
+  }
+  // Waiting for threads costs the converting thread no CPU time: the wall
+  // clock shows it (and, on a busy machine, the waits for a core).
+  const auto byWall = [](const auto& a, const auto& b) { return a.Seconds < b.Seconds; };
+  if (!stretches.empty()) {
+    print("longest (wall)", *std::max_element(stretches.begin(), stretches.end(), byWall));
+  }
+  // What the given-up work holds: the stretches from the moment it was given up.
+  std::vector<TStretchHost::TStretch> after;
+  for (const auto& s : stretches) {
+    if (host.AbandonedAt() >= 0 && s.StartsAt >= host.AbandonedAt()) after.push_back(s);
+  }
+  if (!after.empty()) {
+    print("longest after giving up (wall)", *std::max_element(after.begin(), after.end(), byWall));
   }
   std::fflush(stdout);
 }
@@ -167,6 +223,10 @@ int main(int argc, char** argv) {
   using namespace korvane::bench;
   try {
     const TOptions options = ParseOptions(argc, argv);
+    if (!options.Input.empty()) {
+      Run(options.Input, options.Input, options);
+      return 0;
+    }
     const std::filesystem::path folder =
         options.Folder.empty() ? std::filesystem::temp_directory_path() /
                                      ("korvane-bench-events-" + std::to_string(getpid()))

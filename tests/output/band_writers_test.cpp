@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "band_encoder.h"
@@ -101,6 +102,36 @@ TEST(BandDeflaterUse, GivenUpHalfWayEndsItsHelpers) {
     TBandDeflater deflater(300, 400, TPixelFormat::pf8bit, {3000, 4});
     for (int y = 0; y < rows; ++y) deflater.AddRow(image.ScanLine(y));
     deflater.Publish();
+  }
+}
+
+// Given up with many slices handed over and not yet compressed, as when
+// the format is changed during the mapping (GiveUp) or the reduction fails
+// (the destructor): no helper begins another slice, so the work left holds
+// neither the cores nor the caller. A helper that has just ended its slice
+// when the count is read may begin one more before the work is given up;
+// a third would take this thread pausing for a whole slice of 1 MiB
+// between two statements.
+TEST(BandDeflaterUse, GivenUpBeginsNoFurtherSlice) {
+  constexpr unsigned kHelpers = 2;
+  const TBitmap image = Noise(4096, 2560, TPixelFormat::pf8bit, 256, 256);
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "given up");
+    std::atomic<std::size_t> begun{0};
+    TDeflateOptions options{std::size_t{1} << 20, kHelpers + 1};
+    options.SlicesBegun = &begun;
+    std::size_t atGivingUp = 0;
+    {
+      TBandDeflater deflater(image.Width(), image.Height(), image.PixelFormat(), options);
+      for (int y = 0; y < image.Height(); ++y) deflater.AddRow(image.ScanLine(y));
+      deflater.Publish();
+      atGivingUp = begun;
+      if (!destroyed) {
+        deflater.GiveUp();
+        EXPECT_THROW(deflater.Finish(), std::logic_error);
+      }
+    }
+    EXPECT_LE(begun - atGivingUp, kHelpers);
   }
 }
 

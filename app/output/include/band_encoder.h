@@ -29,8 +29,16 @@ class TBandEncoder {
   TBandEncoder(const TBandEncoder&) = delete;
   TBandEncoder& operator=(const TBandEncoder&) = delete;
 
-  // The image's rows from those already taken up to `rows`, copied now.
+  // The image's rows from those already taken up to `rows`, copied now;
+  // nothing once given up.
   void Take(const TBitmap& indexed, int rows);
+
+  // The file will not be wanted (its format is no longer the chosen one):
+  // the work on it ends at once, the PNG compression's helpers after the
+  // slice each is compressing, without waiting for them here. Fits is
+  // false from then on.
+  void GiveUp();
+  TOutputFormat Format() const { return format_; }
 
   // Whether the file being made is the one EncodeGif or EncodePng would
   // write of image in that format: the same size, pixel format, color table
@@ -47,6 +55,7 @@ class TBandEncoder {
   TPixelFormat written_;         // the pixel format of the image written
   std::vector<TRGBQuad> table_;  // and its color table
   int rows_ = 0;
+  bool givenUp_ = false;
   std::vector<uint8_t> packed_;  // one row packed to 4 bits
   std::unique_ptr<TBandGifEncoder> gif_;
   std::unique_ptr<TBandDeflater> png_;

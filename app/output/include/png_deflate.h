@@ -15,6 +15,7 @@
 // the same image always gives the same bytes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,10 @@ struct TDeflateOptions {
   // libdeflate's compression level, 0-12. The default is the smallest
   // output that keeps the PNG job's time at what zlib's level 9 took.
   int Level = kPngDeflateLevel;
+  // Counts each slice as a thread begins compressing it, for a caller that
+  // watches how much work is done (after the work was given up, say); null
+  // when nobody watches.
+  std::atomic<std::size_t>* SlicesBegun = nullptr;
 };
 
 // Bytes of one packed row of an indexed image, as PNG stores it.
@@ -72,7 +77,7 @@ class TBandDeflater {
   // For `height` rows of `width` pixels of an indexed format (1, 4 or 8
   // bits). options.Events gets its events at Finish only.
   TBandDeflater(int width, int height, TPixelFormat format, const TDeflateOptions& options = {});
-  // Stops the helpers (a slice being compressed is finished first).
+  // Gives the work up, as GiveUp, and waits for the helpers to end.
   ~TBandDeflater();
   TBandDeflater(const TBandDeflater&) = delete;
   TBandDeflater& operator=(const TBandDeflater&) = delete;
@@ -82,6 +87,14 @@ class TBandDeflater {
   void AddRow(const uint8_t* row);
   // Hands the slices that the rows added so far complete to the helpers.
   void Publish();
+  // The stream will not be wanted: no helper begins another slice, each
+  // one ends after the slice it is compressing (at most about 0.2 s of a
+  // 1 MiB slice), and this returns at once, without waiting for them.
+  // Slices handed over and not yet begun are never compressed, so that
+  // given-up work neither keeps the cores from the work that replaces it
+  // nor holds the caller's events when it is destroyed. Finish may not be
+  // called after it.
+  void GiveUp();
   // Once every row is added: compresses what is left, the calling thread
   // too (giving the events after each of its slices), and returns the
   // stream. Throws as DeflateFilteredRows, std::logic_error when rows are
