@@ -59,4 +59,12 @@ std::string WithFullStop(std::string message) {
   return message;
 }
 
+std::string FailureMessage(const std::string& inputName, const std::exception_ptr& error) {
+  return WithFullStop(FailureText(inputName, FailureReason(error)));
+}
+
+std::string FailureMessage(const std::exception_ptr& error) {
+  return WithFullStop(FailureReason(error));
+}
+
 }  // namespace korvane

@@ -217,45 +217,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
-  TDropPlan plan;
-  try {
-    plan = PlanDrop(inputNames);
-  } catch (...) {
-    // Out of memory while listing: no input is concerned yet.
-    ReportFailure(nullptr, std::current_exception());
-    return;
-  }
-  RunSteps(plan);
-}
-
-void TMainForm::RunSteps(const TDropPlan& plan) {
   if (activeHandlers_++ == 0) ShowBusy(true);
-  // A drop made during this one shows its own progress, then gives this
-  // one's back.
-  const QString outerProgress = StatusBar->currentMessage();
-  for (const TDropStep& step : plan.Steps) {
-    // After Quit no further input starts, not even the rest of a drop taken
-    // before it: the window closes once the running conversion is written.
-    if (!AcceptsWork()) break;
-    try {
-      const std::string progress = DropProgressText(plan, step);
-      if (!progress.empty()) ShowProgress(QString::fromStdString(progress));
-      RunDropStep(step, *this, convert_);
-    } catch (...) {
-      // After a drop of many files the user must see which one failed,
-      // whatever failed: the decoder, the engine, the writer or memory.
-      ReportFailure(&step.Name, std::current_exception());
-      // The first failure ends the drop: the files after it stay as they are.
-      break;
-    }
-  }
-  ShowProgress(outerProgress);
+  RunDrop(inputNames, *this, *this, convert_);
   if (--activeHandlers_ == 0) ShowBusy(false);
   if (activeHandlers_ == 0 && closeRequested_) {
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
   }
 }
+
+std::string TMainForm::StatusText() const { return StatusBar->currentMessage().toStdString(); }
+
+void TMainForm::ShowStatus(const std::string& text) { ShowProgress(QString::fromStdString(text)); }
 
 void TMainForm::ShowProgress(const QString& text) {
   if (closeRequested_) return;
@@ -283,14 +256,20 @@ void TMainForm::ShowBusy(bool busy) {
 
 void TMainForm::ReportFailure(const std::string* inputName,
                               const std::exception_ptr& error) noexcept {
+  try {
+    ShowFailure(inputName ? FailureMessage(*inputName, error) : FailureMessage(error));
+  } catch (...) {
+    // Forming the message failed too (out of memory); the window goes on.
+  }
+}
+
+void TMainForm::ShowFailure(const std::string& message) noexcept {
   // The box waits for the user, and the conversions it interrupts are paused
   // under it: no busy cursor meanwhile.
   const bool busy = activeHandlers_ > 0;
   if (busy) ShowBusy(false);
   try {
-    const std::string reason = FailureReason(error);
-    const std::string text = inputName ? FailureText(*inputName, reason) : reason;
-    errorReporter_(QString::fromStdString(WithFullStop(text)));
+    errorReporter_(QString::fromStdString(message));
   } catch (...) {
     // Showing the message failed too (out of memory); the window goes on.
   }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "error_box.h"
+#include "failure_text.h"
 #include "main_form.h"
 #include "start_files.h"
 #include "system_pages.h"
@@ -19,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   } catch (const std::exception& error) {
     // Only the window's creation can fail here; conversions report their own.
     korvane::win::ShowErrorBox(nullptr,
-                               korvane::win::FailureMessage("Korvane", std::current_exception()));
+                               korvane::FailureMessage("Korvane", std::current_exception()));
     return 1;
   }
 }

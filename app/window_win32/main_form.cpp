@@ -14,7 +14,7 @@
 #include "clipboard_files.h"
 #include "convert_image.h"
 #include "drop_files.h"
-#include "drop_inputs.h"
+#include "drop_runner.h"
 #include "error_box.h"
 #include "failure_text.h"
 #include "log_word_breaks.h"
@@ -466,43 +466,14 @@ void TMainForm::WMDropFiles(HDROP drop) {
 
 bool TMainForm::RunInputs(const std::vector<std::string>& names) {
   THandlerScope scope(*this);
-  TDropPlan plan;
-  try {
-    plan = PlanDrop(names);
-  } catch (...) {
-    // Out of memory while listing: no input is concerned yet.
-    ReportText(WithFullStop(FailureReason(std::current_exception())));
-    return false;
-  }
-  // A drop made during this one shows its own progress, then gives this
-  // one's back.
-  const std::wstring outerProgress = TextOf(statusBar_);
-  std::exception_ptr failure;
-  const TDropStep* failed = nullptr;
-  for (const TDropStep& step : plan.Steps) {
-    // After Quit no further file starts: the window closes once the
-    // running conversion is written.
-    if (!AcceptsWork()) break;
-    try {
-      const std::string progress = DropProgressText(plan, step);
-      if (!progress.empty()) ShowProgress(WideFromUtf8(progress));
-      RunDropStep(step, *this, ConvertImage);
-    } catch (...) {
-      // The first failure ends the drop: the files after it stay as they are.
-      failure = std::current_exception();
-      failed = &step;
-      break;
-    }
-  }
-  ShowProgress(outerProgress);
-  if (failure == nullptr) return true;
-  ReportFailure(failed->Name, failure);
-  return false;
+  return RunDrop(names, *this, *this, ConvertImage);
 }
 
-void TMainForm::ShowProgress(const std::wstring& text) {
+std::string TMainForm::StatusText() const { return Utf8FromWide(TextOf(statusBar_)); }
+
+void TMainForm::ShowStatus(const std::string& text) {
   if (closeRequested_ || statusBar_ == nullptr) return;
-  SetWindowTextW(statusBar_, text.c_str());
+  SetWindowTextW(statusBar_, WideFromUtf8(text).c_str());
 }
 
 void TMainForm::ClipboardMenuClick() {
@@ -519,13 +490,8 @@ void TMainForm::ClipboardMenuClick() {
     if (!names.empty()) RunInputs(names);
     return;
   }
-  THandlerScope scope(*this);
-  try {
-    // An empty file name tells the conversion to read the clipboard.
-    ConvertImage(std::string(), *this);
-  } catch (...) {
-    ReportFailure(std::string(), std::current_exception());
-  }
+  // An empty file name tells the conversion to read the clipboard.
+  RunInputs({std::string()});
 }
 
 void TMainForm::QuitMenuClick() {

@@ -28,4 +28,12 @@ std::string FailureText(const std::string& inputName, const std::string& reason)
 // character gets its stop too.
 std::string WithFullStop(std::string message);
 
+// The whole message of a failure as the windows show it, in their error
+// box and in their log: FailureText of the input's name and the failure's
+// reason, with its full stop.
+std::string FailureMessage(const std::string& inputName, const std::exception_ptr& error);
+// The same for a failure that concerns no input (taking a drop, listing
+// it): the reason alone, with its full stop.
+std::string FailureMessage(const std::exception_ptr& error);
+
 }  // namespace korvane

@@ -15,7 +15,7 @@
 
 #include "conversion_host.h"
 #include "convert_image.h"
-#include "drop_inputs.h"
+#include "drop_runner.h"
 #include "menu_table.h"
 
 class QAction;
@@ -29,7 +29,7 @@ class QStatusBar;
 
 namespace korvane {
 
-class TMainForm : public QMainWindow, public TConversionHost {
+class TMainForm : public QMainWindow, public TConversionHost, private TDropWindow {
   Q_OBJECT
 
  public:
@@ -75,19 +75,23 @@ class TMainForm : public QMainWindow, public TConversionHost {
 
   // Whether the window takes this drag, with the action it answers.
   bool AnswerDrag(QDropEvent* event);
-  // Converts one handler's inputs in order (an empty name is the clipboard's
-  // image), folders expanded into their images. The first failure is
-  // reported here with the input it belongs to and ends the list, so no
-  // exception leaves the event handler and the window goes on.
+  // Converts one handler's inputs as one drop (RunDrop), with the busy
+  // cursor meanwhile; the first failure is logged and reported there and
+  // ends the list, so no exception leaves the event handler and the window
+  // goes on.
   void RunHandler(const std::vector<std::string>& inputNames);
-  void RunSteps(const TDropPlan& plan);
   // A drop's progress in the status bar; the closing notice, once shown,
   // stays instead.
   void ShowProgress(const QString& text);
   // Shows a failure in the error box: the input's name (none when the
   // failure concerns no input), the reason and a full stop.
   void ReportFailure(const std::string* inputName, const std::exception_ptr& error) noexcept;
-  bool AcceptsWork() const { return !closeRequested_; }
+
+  // What the drop runner asks of the window.
+  bool AcceptsWork() const override { return !closeRequested_; }
+  std::string StatusText() const override;
+  void ShowStatus(const std::string& text) override;
+  void ShowFailure(const std::string& message) noexcept override;
   // The busy-but-usable cursor over the window while a conversion runs.
   void ShowBusy(bool busy);
 

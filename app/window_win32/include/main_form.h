@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "conversion_host.h"
+#include "drop_runner.h"
 #include "form_layout.h"
 #include "win_owners.h"
 
 namespace korvane::win {
 
-class TMainForm : public TConversionHost {
+class TMainForm : public TConversionHost, private TDropWindow {
  public:
   // Creates the window (hidden until Show). When the window is destroyed,
   // quitWhenClosed posts WM_QUIT to end the program's message loop; tests,
@@ -78,20 +79,23 @@ class TMainForm : public TConversionHost {
   void ClipboardMenuClick();
   void QuitMenuClick();
   void FormClose();
-  // Converts the inputs of one drop, pasted list or start, folders expanded
-  // into their images, with the progress in the status bar. The first
-  // failure is reported and ends the list; false then.
+  // Converts the inputs of one drop, pasted list, start or the clipboard's
+  // image (an empty name) as one drop (RunDrop). The first failure is
+  // logged and reported there and ends the list; false then.
   bool RunInputs(const std::vector<std::string>& names);
-  // A drop's progress in the status bar; the closing notice, once shown,
-  // stays instead.
-  void ShowProgress(const std::wstring& text);
+
+  // What the drop runner asks of the window. A drop's progress in the
+  // status bar; the closing notice, once shown, stays instead.
+  bool AcceptsWork() const override { return !closeRequested_; }
+  std::string StatusText() const override;
+  void ShowStatus(const std::string& text) override;
+  void ShowFailure(const std::string& message) noexcept override { ReportText(message); }
 
   // Counts a running handler for its lifetime: the busy cursor while any
   // runs, and a close asked for meanwhile carried out after the last.
   class THandlerScope;
   void RefreshCursor();
   void ShowClosingNotice();
-  bool AcceptsWork() const { return !closeRequested_; }
   // Appends the lines logged since the last time to the log, in one edit.
   void FlushLog() noexcept;
   void ReportFailure(const std::string& inputName, std::exception_ptr failure) noexcept;
