@@ -2,11 +2,45 @@
 
 #include <cstddef>
 #include <exception>
+#include <string>
 
 #include "drop_inputs.h"
 #include "failure_text.h"
 
 namespace korvane {
+
+namespace {
+
+// The files of the plan after the step at `failed`, which the failure left
+// unconverted (a folder's images among them).
+int FilesAfter(const TDropPlan& plan, std::size_t failed) {
+  int files = 0;
+  for (std::size_t i = failed + 1; i < plan.Steps.size(); ++i) {
+    if (plan.Steps[i].Kind == TDropStep::TKind::File) ++files;
+  }
+  return files;
+}
+
+std::string NotConvertedLine(int files) {
+  return "Not converted: " + std::to_string(files) + (files == 1 ? " more file" : " more files") +
+         " of this drop";
+}
+
+// Logs the failure, then shows it: once the box is closed, the log still
+// tells what became of the drop. Should logging fail (out of memory), the
+// box still shows: it matters more.
+void LogAndShowFailure(TConversionHost& host, TDropWindow& window, const std::string& message,
+                       int notConverted) noexcept {
+  try {
+    host.Log(message);
+    if (notConverted > 0) host.Log(NotConvertedLine(notConverted));
+    host.Log("");
+  } catch (...) {
+  }
+  window.ShowFailure(message);
+}
+
+}  // namespace
 
 bool RunDrop(const std::vector<std::string>& names, TConversionHost& host, TDropWindow& window,
              const TConvertFunction& convert) noexcept {
@@ -19,7 +53,7 @@ bool RunDrop(const std::vector<std::string>& names, TConversionHost& host, TDrop
     outerStatus = window.StatusText();
   } catch (...) {
     // Out of memory while listing: no input is concerned yet.
-    window.ShowFailure(FailureMessage(std::current_exception()));
+    LogAndShowFailure(host, window, FailureMessage(std::current_exception()), 0);
     return false;
   }
   std::exception_ptr failure;
@@ -51,7 +85,7 @@ bool RunDrop(const std::vector<std::string>& names, TConversionHost& host, TDrop
     } catch (...) {
       message = "out of memory.";
     }
-    window.ShowFailure(message);
+    LogAndShowFailure(host, window, message, FilesAfter(plan, failed));
   }
   try {
     window.ShowStatus(outerStatus);

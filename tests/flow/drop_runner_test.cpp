@@ -1,6 +1,7 @@
 // One drop as both windows run it: the inputs in order, the progress in the
 // status bar and the outer text given back, no file started after Quit,
-// and the first failure shown with its input's name, ending the drop.
+// and the first failure ending the drop, logged with the count of the
+// files left and then shown, with its input's name.
 #include "drop_runner.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "folders.h"
+#include "path_syntax.h"
 #include "recording_host.h"
+#include "temp_dir.h"
+#include "whole_files.h"
 
 namespace korvane {
 namespace {
 
 using test::TRecordingHost;
+using test::TTempDir;
 using TLines = std::vector<std::string>;
 
 // The window's part, recording what it was asked to show, and what the log
@@ -87,56 +93,106 @@ TEST_P(DropRunner, RunsTheDropAsTheWindowsShowIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, DropRunner,
-    testing::Values(TRunCase{"EveryFileInOrderWithItsProgress",
-                             {"a.png", "b.png", "c.png"},
-                             nullptr,
-                             nullptr,
-                             true,
-                             {"Input: a.png", "", "Input: b.png", "", "Input: c.png", ""},
-                             {"1 of 3: a.png", "2 of 3: b.png", "3 of 3: c.png",
-                              "outer drop's progress"},
-                             {},
-                             ""},
-                    // One file shows no progress; the outer text is given back all the
-                    // same.
-                    TRunCase{"OneFile",
-                             {"a.png"},
-                             nullptr,
-                             nullptr,
-                             true,
-                             {"Input: a.png", ""},
-                             {"outer drop's progress"},
-                             {},
-                             ""},
-                    TRunCase{"FailureEndsTheDropAndIsShownWhereItStopped",
-                             {"a.png", "b.png", "c.png"},
-                             "b.png",
-                             nullptr,
-                             false,
-                             {"Input: a.png", "", "Input: b.png"},
-                             {"1 of 3: a.png", "2 of 3: b.png", "outer drop's progress"},
-                             {"b.png: broken."},
-                             "2 of 3: b.png"},
-                    TRunCase{"ClipboardFailureNamesTheClipboardsImage",
-                             {""},
-                             "",
-                             nullptr,
-                             false,
-                             {"Input: clipboard"},
-                             {"outer drop's progress"},
-                             {"the clipboard's image: broken."},
-                             "outer drop's progress"},
-                    // The running file ends as usual; none starts after it.
-                    TRunCase{"NoFileStartsAfterQuit",
-                             {"a.png", "b.png", "c.png"},
-                             nullptr,
-                             "a.png",
-                             true,
-                             {"Input: a.png", ""},
-                             {"1 of 3: a.png", "outer drop's progress"},
-                             {},
-                             ""}),
+    testing::Values(
+        TRunCase{"EveryFileInOrderWithItsProgress",
+                 {"a.png", "b.png", "c.png"},
+                 nullptr,
+                 nullptr,
+                 true,
+                 {"Input: a.png", "", "Input: b.png", "", "Input: c.png", ""},
+                 {"1 of 3: a.png", "2 of 3: b.png", "3 of 3: c.png", "outer drop's progress"},
+                 {},
+                 ""},
+        // One file shows no progress; the outer text is given back all the
+        // same.
+        TRunCase{"OneFile",
+                 {"a.png"},
+                 nullptr,
+                 nullptr,
+                 true,
+                 {"Input: a.png", ""},
+                 {"outer drop's progress"},
+                 {},
+                 ""},
+        // The failure's lines close the failed file's block.
+        TRunCase{"FailureEndsTheDropAndIsLoggedAndShownWhereItStopped",
+                 {"a.png", "b.png", "c.png"},
+                 "b.png",
+                 nullptr,
+                 false,
+                 {"Input: a.png", "", "Input: b.png", "b.png: broken.",
+                  "Not converted: 1 more file of this drop", ""},
+                 {"1 of 3: a.png", "2 of 3: b.png", "outer drop's progress"},
+                 {"b.png: broken."},
+                 "2 of 3: b.png"},
+        TRunCase{"FirstOfFourLeavesThreeFiles",
+                 {"a.png", "b.png", "c.png", "d.png"},
+                 "a.png",
+                 nullptr,
+                 false,
+                 {"Input: a.png", "a.png: broken.", "Not converted: 3 more files of this drop", ""},
+                 {"1 of 4: a.png", "outer drop's progress"},
+                 {"a.png: broken."},
+                 "1 of 4: a.png"},
+        TRunCase{"LastFileLeavesNoneToCount",
+                 {"a.png", "b.png"},
+                 "b.png",
+                 nullptr,
+                 false,
+                 {"Input: a.png", "", "Input: b.png", "b.png: broken.", ""},
+                 {"1 of 2: a.png", "2 of 2: b.png", "outer drop's progress"},
+                 {"b.png: broken."},
+                 "2 of 2: b.png"},
+        TRunCase{"ClipboardFailureNamesTheClipboardsImage",
+                 {""},
+                 "",
+                 nullptr,
+                 false,
+                 {"Input: clipboard", "the clipboard's image: broken.", ""},
+                 {"outer drop's progress"},
+                 {"the clipboard's image: broken."},
+                 "outer drop's progress"},
+        // The running file ends as usual; none starts after it.
+        TRunCase{"NoFileStartsAfterQuit",
+                 {"a.png", "b.png", "c.png"},
+                 nullptr,
+                 "a.png",
+                 true,
+                 {"Input: a.png", ""},
+                 {"1 of 3: a.png", "outer drop's progress"},
+                 {},
+                 ""}),
     [](const testing::TestParamInfo<TRunCase>& info) { return std::string(info.param.Name); });
+
+// A folder's images count among the files left, those of a folder dropped
+// after it too; the folders' own lines do not.
+TEST(DropRunnerFolders, FilesLeftCountTheFoldersImages) {
+  TTempDir dir;
+  const std::string first = dir.File("first");
+  const std::string second = dir.File("second");
+  test::MakeFolder(first);
+  test::MakeFolder(second);
+  const auto in = [](const std::string& folder, const char* name) {
+    return folder + PathDelimiters().front() + name;
+  };
+  for (const char* name : {"1.png", "2.png", "3.png", "4.png"}) {
+    test::WriteFileBytes(in(first, name), "not read here");
+  }
+  test::WriteFileBytes(in(second, "5.png"), "not read here");
+  const std::string failing = in(first, "2.png");
+  TRecordingHost host;
+  TFakeWindow window(host);
+  const auto convert = [&](const std::string& name, TConversionHost&) {
+    if (name == failing) throw std::runtime_error("broken");
+    return TConversionResult{};
+  };
+
+  EXPECT_FALSE(RunDrop({first, second}, host, window, convert));
+
+  EXPECT_EQ(host.Lines, (TLines{"Folder: " + first + " (4 images)", "", failing + ": broken.",
+                                "Not converted: 3 more files of this drop", ""}));
+  EXPECT_EQ(window.Failures, TLines{failing + ": broken."});
+}
 
 }  // namespace
 }  // namespace korvane

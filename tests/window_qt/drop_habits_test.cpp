@@ -302,8 +302,13 @@ class TDropHabitsTests : public QObject {
 
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(folder + "/2.png: "), qPrintable(errors[0]));
-    QCOMPARE(BlockHeads(form),
-             (QStringList{"Folder: " + folder + " (3 images)", "Input: " + folder + "/1.bmp"}));
+    // The failure and the files it left, the rest of the folder and the
+    // file dropped after it, stay in the log.
+    QCOMPARE(BlockHeads(form), (QStringList{"Folder: " + folder + " (3 images)",
+                                            "Input: " + folder + "/1.bmp", errors[0]}));
+    QCOMPARE(LogBlocks(form).size(), 3);
+    QCOMPARE(LogBlocks(form).back(),
+             (QStringList{errors[0], "Not converted: 2 more files of this drop"}));
     QVERIFY(!QFile::exists(folder + "/3.gif"));
     QVERIFY(!QFile::exists(dir.filePath("jpg-size-33x33.gif")));
   }

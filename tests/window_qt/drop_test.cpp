@@ -106,13 +106,15 @@ class TDropTests : public QObject {
     QCOMPARE(FilesIn(dir),
              (QStringList{"broken.png", "jpg-size-33x33.jpg", "rgb24.bmp", "rgb24.gif"}));
     const QList<QStringList> blocks = LogBlocks(form);
-    QCOMPARE(blocks.size(), 1);
+    QCOMPARE(blocks.size(), 2);
     QCOMPARE(blocks[0].front(), "Input: " + first);
+    // The failure stays in the log once its box is closed.
+    QCOMPARE(blocks[1], (QStringList{errors[0], "Not converted: 1 more file of this drop"}));
 
     // The window goes on: the next drop converts.
     QVERIFY(DropFiles(form, {last}));
     RunQueuedCalls();
-    QCOMPARE(LogBlocks(form).size(), 2);
+    QCOMPARE(LogBlocks(form).size(), 3);
     QVERIFY(QFile::exists(dir.filePath("jpg-size-33x33.gif")));
   }
 

@@ -67,8 +67,52 @@ class TErrorMessageTests : public QObject {
     RunQueuedCalls();
 
     QCOMPARE(errors, QStringList{bad + ": " + reason});
-    // The files after the failed one are left alone.
-    QCOMPARE(LogBlocks(form), QList<QStringList>{QStringList{"Input: " + good}});
+    // The files after the failed one are left alone; the log says so.
+    QCOMPARE(
+        LogBlocks(form),
+        (QList<QStringList>{{"Input: " + good},
+                            {bad + ": " + reason, "Not converted: 1 more file of this drop"}}));
+  }
+
+  // The log keeps the failure's message and the count of the files its drop
+  // left, written before the box shows, so that after a drop of hundreds
+  // of files the user can still tell what was done.
+  void failedDropLeavesItsTraceInTheLog_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("failing");  // from 0
+    QTest::addColumn<QString>("countLine");
+    QTest::newRow("second of three") << 3 << 1 << "Not converted: 1 more file of this drop";
+    QTest::newRow("first of four") << 4 << 0 << "Not converted: 3 more files of this drop";
+    QTest::newRow("the last") << 2 << 1 << QString();
+  }
+
+  void failedDropLeavesItsTraceInTheLog() {
+    QFETCH(int, files);
+    QFETCH(int, failing);
+    QFETCH(QString, countLine);
+    QTemporaryDir dir;
+    QStringList inputs;
+    for (int i = 0; i < files; ++i) inputs.append(dir.filePath(QString("%1.png").arg(i)));
+    const QString bad = inputs[failing];
+    TMainForm form(nullptr, FailingFor(bad, [] { throw TDecodeError("damaged data"); }));
+    QStringList errors;
+    QStringList logWithTheBox;
+    form.SetErrorReporter([&](const QString& text) {
+      errors.append(text);
+      logWithTheBox = LogLines(form);
+    });
+
+    QVERIFY(DropFiles(form, inputs));
+    RunQueuedCalls();
+
+    QCOMPARE(errors, QStringList{bad + ": damaged data."});
+    QStringList trace{errors[0]};
+    if (!countLine.isEmpty()) trace.append(countLine);
+    const QList<QStringList> blocks = LogBlocks(form);
+    QCOMPARE(blocks.size(), failing + 1);
+    QCOMPARE(blocks.back(), trace);
+    QCOMPARE(logWithTheBox, LogLines(form));
+    QCOMPARE(LogLines(form).back(), QString());
   }
 
   // The real box: a name that looks like markup is shown as it is.

@@ -346,8 +346,13 @@ TEST(Win32Folders, BadFileInAFolderEndsTheDrop) {
 
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], folder + "\\2.png: not a PNG file (bad signature)");
-  EXPECT_EQ(BlockHeads(form), (std::vector<std::string>{"Folder: " + folder + " (3 images)",
-                                                        "Input: " + folder + "\\1.bmp"}));
+  // The failure and the files it left, the rest of the folder and the file
+  // dropped after it, stay in the log.
+  EXPECT_EQ(BlockHeads(form),
+            (std::vector<std::string>{"Folder: " + folder + " (3 images)",
+                                      "Input: " + folder + "\\1.bmp", errors[0]}));
+  EXPECT_EQ(LogBlocks(form).back(),
+            (std::vector<std::string>{errors[0], "Not converted: 2 more files of this drop"}));
   EXPECT_FALSE(FileExists(folder + "\\3.gif"));
   EXPECT_FALSE(FileExists(dir.File("jpg-size-33x33.gif")));
 }

@@ -102,6 +102,12 @@ TEST(Win32Drop, BadFileStopsItsDropShowsTheErrorAndTheWindowGoesOn) {
   EXPECT_EQ(errors[0], bad + ": not a PNG file (bad signature)");
   EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"broken.png", "jpg-size-33x33.jpg",
                                                            "rgb24.bmp", "rgb24.gif"}));
+  // The failure stays in the log once its box is closed.
+  const auto blocks = LogBlocks(form);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].front(), "Input: " + first);
+  EXPECT_EQ(blocks[1],
+            (std::vector<std::string>{errors[0], "Not converted: 1 more file of this drop"}));
 
   // The window takes the next drop as usual.
   SendDrop(form, MakeDrop({after}));
@@ -124,5 +130,60 @@ TEST(Win32Drop, LogHoldsTheDropsLinesWhenItsErrorShows) {
   EXPECT_EQ(shownWithTheError, lines);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Output: " + dir.File("rgb24.gif")), lines.end());
 }
+
+// The log keeps the failure's message and the count of the files its drop
+// left, written before the box shows, so that after a drop of hundreds of
+// files the user can still tell what was done.
+struct TTraceCase {
+  const char* Name;
+  int Files;
+  int Failing;  // from 0
+  const char* CountLine;
+};
+
+void PrintTo(const TTraceCase& c, std::ostream* os) { *os << c.Name; }
+
+class Win32FailedDrop : public testing::TestWithParam<TTraceCase> {};
+
+TEST_P(Win32FailedDrop, LeavesItsTraceInTheLog) {
+  const TTraceCase& c = GetParam();
+  TTempDir dir;
+  std::vector<std::string> inputs;
+  for (int i = 0; i < c.Files; ++i) {
+    const std::string name = std::to_string(i) + ".bmp";
+    if (i == c.Failing) {
+      inputs.push_back(dir.File(name));
+      WriteFileBytes(inputs.back(), "this is not an image");
+    } else {
+      inputs.push_back(CopyInto(dir, kPaletteBmp, name));
+    }
+  }
+  TMainForm form(false);
+  std::vector<std::string> errors;
+  std::vector<std::string> logWithTheBox;
+  form.SetErrorReporter([&](const std::string& text) {
+    errors.push_back(text);
+    logWithTheBox = LogLines(form);
+  });
+
+  SendDrop(form, MakeDrop(inputs));
+
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind(inputs[c.Failing] + ": ", 0), 0u) << errors[0];
+  std::vector<std::string> trace{errors[0]};
+  if (c.CountLine[0] != '\0') trace.push_back(c.CountLine);
+  const auto blocks = LogBlocks(form);
+  ASSERT_EQ(blocks.size(), std::size_t(c.Failing) + 1);
+  EXPECT_EQ(blocks.back(), trace);
+  EXPECT_EQ(logWithTheBox, LogLines(form));
+  EXPECT_EQ(LogLines(form).back(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, Win32FailedDrop,
+    testing::Values(TTraceCase{"SecondOfThree", 3, 1, "Not converted: 1 more file of this drop"},
+                    TTraceCase{"FirstOfFour", 4, 0, "Not converted: 3 more files of this drop"},
+                    TTraceCase{"TheLast", 2, 1, ""}),
+    [](const testing::TestParamInfo<TTraceCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace korvane::win::test

@@ -34,8 +34,11 @@ class TDropWindow {
 // drop stands in the status bar while it runs; the status bar's text from
 // before is given back at the end, so that a drop made during another one
 // hands the outer drop's progress back. After Quit no further file starts.
-// The first failure ends the drop and is shown. Returns false when a
-// failure ended the drop. No exception leaves it.
+// The first failure ends the drop: it is logged (its message, then how many
+// files of the drop are left unconverted, then the empty line that closes
+// the block), so that the log keeps a trace of it once the box is gone,
+// and then shown. Returns false when a failure ended the drop. No
+// exception leaves it.
 bool RunDrop(const std::vector<std::string>& names, TConversionHost& host, TDropWindow& window,
              const TConvertFunction& convert) noexcept;
 
