@@ -26,6 +26,17 @@ std::string NotConvertedLine(int files) {
          " of this drop";
 }
 
+// The failure's message; with no memory left to form it, the reason
+// alone. name is null for a failure that concerns no input.
+std::string MessageOf(const std::string* name, const std::exception_ptr& failure) noexcept {
+  try {
+    return name != nullptr ? FailureMessage(*name, failure) : FailureMessage(failure);
+  } catch (...) {
+    // A short string fits in the string itself: no allocation.
+    return "out of memory.";
+  }
+}
+
 // Logs the failure, then shows it: once the box is closed, the log still
 // tells what became of the drop. Should logging fail (out of memory), the
 // box still shows: it matters more.
@@ -53,7 +64,7 @@ bool RunDrop(const std::vector<std::string>& names, TConversionHost& host, TDrop
     outerStatus = window.StatusText();
   } catch (...) {
     // Out of memory while listing: no input is concerned yet.
-    LogAndShowFailure(host, window, FailureMessage(std::current_exception()), 0);
+    LogAndShowFailure(host, window, MessageOf(nullptr, std::current_exception()), 0);
     return false;
   }
   std::exception_ptr failure;
@@ -79,13 +90,8 @@ bool RunDrop(const std::vector<std::string>& names, TConversionHost& host, TDrop
   }
   if (failure) {
     // Shown while the status bar still says where the drop stopped.
-    std::string message;
-    try {
-      message = FailureMessage(plan.Steps[failed].Name, failure);
-    } catch (...) {
-      message = "out of memory.";
-    }
-    LogAndShowFailure(host, window, message, FilesAfter(plan, failed));
+    LogAndShowFailure(host, window, MessageOf(&plan.Steps[failed].Name, failure),
+                      FilesAfter(plan, failed));
   }
   try {
     window.ShowStatus(outerStatus);
