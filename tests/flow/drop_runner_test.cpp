@@ -88,7 +88,10 @@ TEST_P(DropRunner, RunsTheDropAsTheWindowsShowIt) {
   EXPECT_EQ(window.StatusShown, c.StatusShown);
   EXPECT_EQ(window.Failures, c.Failures);
   EXPECT_EQ(window.StatusAtFailure, c.StatusAtFailure);
-  if (!c.Failures.empty()) EXPECT_EQ(window.LogAtFailure, host.Lines);
+  if (!c.Failures.empty()) {
+    // Everything is logged before the box shows.
+    EXPECT_EQ(window.LogAtFailure, host.Lines);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
