@@ -20,21 +20,17 @@
 #include "log_word_breaks.h"
 #include "main_menu.h"
 #include "version_banner.h"
+#include "window_frame.h"
 #include "wide_text.h"
 
 namespace korvane::win {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"KorvaneMainForm";
 constexpr wchar_t kCaption[] = L"Korvane";
 // The log's face under its own name; Windows substitutes a Japanese face
 // where it is missing.
 constexpr wchar_t kMemoFontFace[] = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
-// Single border, caption, system menu and minimize box; not sizable.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-// The icon resource both programs carry.
-constexpr int kIconResource = 1;
 // Sent when the display's scaling changes under the window (Windows 8.1
 // and later), and before it, to ask the window's size at the new scaling
 // (Windows 10 1703 and later); older headers may lack the names.
@@ -47,87 +43,6 @@ constexpr WORD kFromAccelerator = 1;
 constexpr uint32_t kLogRefreshMilliseconds = 250;
 // Posted to itself: the files given at start are converted from the loop.
 constexpr UINT kStartFilesMessage = WM_APP + 1;
-
-HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
-
-void RegisterWindowClass() {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExW(ProgramInstance(), kWindowClass, &windowClass)) return;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = ProgramInstance();
-  windowClass.hIcon = LoadIconW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource));
-  windowClass.hIconSm = static_cast<HICON>(
-      LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&windowClass) == 0) {
-    throw std::runtime_error("cannot register the window class: " +
-                             SystemErrorText(GetLastError()));
-  }
-}
-
-// The scaling of the display the window is on: per window where Windows
-// knows it (Windows 10 1607 and later), else the system's.
-int DpiOf(HWND window) {
-  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow != nullptr && window != nullptr) {
-    if (const UINT dpi = getDpiForWindow(window)) return int(dpi);
-  }
-  TWindowDc screen(nullptr);
-  const int dpi = screen.Get() != nullptr ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
-  return dpi > 0 ? dpi : kDesignDpi;
-}
-
-// A function of user32 that older systems lack, or null there.
-template <typename TFunction>
-TFunction User32Function(const char* name) {
-  return reinterpret_cast<TFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-// The whole window's size for a client area at the given scaling: the
-// frame, caption and menu bar are measured at that scaling, not at the
-// system's, which differs on a second display.
-SIZE WindowSizeFor(const TFormLayout& layout, int dpi) {
-  using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = User32Function<TAdjustForDpi>("AdjustWindowRectExForDpi");
-  RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};
-  const BOOL adjusted = adjustForDpi != nullptr
-                            ? adjustForDpi(&frame, kWindowStyle, TRUE, 0, UINT(dpi))
-                            : AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
-  if (!adjusted)
-    throw std::runtime_error("cannot measure the window's frame: " +
-                             SystemErrorText(GetLastError()));
-  return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// The system's status bar font at the given scaling. Windows gives it at
-// the system's scaling only, unless it can say it for another.
-TGdiFont StatusBarFontFor(int dpi) {
-  using TParametersForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
-  static const auto parametersForDpi =
-      User32Function<TParametersForDpi>("SystemParametersInfoForDpi");
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  const BOOL read =
-      parametersForDpi != nullptr
-          ? parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi))
-          : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  if (!read)
-    throw std::runtime_error("cannot read the status bar's font: " +
-                             SystemErrorText(GetLastError()));
-  if (parametersForDpi == nullptr) {
-    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, DpiOf(nullptr));
-  }
-  TGdiFont font(CreateFontIndirectW(&metrics.lfStatusFont));
-  if (!font) throw std::runtime_error("cannot create the status bar's font");
-  return font;
-}
 
 bool IsRepeatedKeyDown(const MSG& message) {
   // Bit 30: the key was down already, so this press is the keyboard's repeat.
@@ -170,21 +85,23 @@ TMainForm::TMainForm(bool quitWhenClosed)
       errorReporter_([this](const std::string& text) { ShowErrorBox(window_, text); }) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   if (!InitCommonControlsEx(&controls)) throw std::runtime_error("cannot load the status bar");
-  RegisterWindowClass();
+  RegisterWindowClass(&TMainForm::WindowProc);
   accelerators_ = BuildAccelerators();
   TMenuHandle menu = BuildMainMenu();
   const TFormLayout layout = ScaledFormLayout(DpiOf(nullptr));
-  // The exact size is set once the window and its menu bar exist.
+  // The exact size is set once the window and its menu bar exist. The
+  // window procedure knows this form from WM_NCCREATE on, so that no
+  // message of the creation passes it by.
   const HWND window = CreateWindowExW(0, kWindowClass, kCaption, kWindowStyle, layout.Left,
                                       layout.Top, layout.ClientWidth, layout.ClientHeight, nullptr,
-                                      menu.Get(), ProgramInstance(), nullptr);
-  if (window == nullptr)
+                                      menu.Get(), ProgramInstance(), this);
+  if (window == nullptr) {
+    window_ = nullptr;
     throw std::runtime_error("cannot create the window: " + SystemErrorText(GetLastError()));
+  }
   // The window destroys its menu with itself.
   menu_ = menu.Release();
-  window_ = window;
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMainForm::WindowProc));
+  created_ = true;
   try {
     CreateWnd();
     CreateComponents();
@@ -361,6 +278,15 @@ bool TMainForm::TranslateShortcut(MSG& message) {
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The first message of a new window brings the form that creates it.
+  if (message == WM_NCCREATE) {
+    auto* form =
+        static_cast<TMainForm*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+    if (form != nullptr) {
+      form->window_ = window;
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+  }
   auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr || form->window_ != window) {
     return DefWindowProcW(window, message, wParam, lParam);
@@ -424,7 +350,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const HWND window = std::exchange(window_, nullptr);
       memo_ = statusBar_ = nullptr;
       menu_ = nullptr;
-      if (quitWhenClosed_) PostQuitMessage(0);
+      // A window whose creation failed ends no message loop: the error box
+      // that says so must still show.
+      if (quitWhenClosed_ && created_) PostQuitMessage(0);
       return DefWindowProcW(window, message, wParam, lParam);
     }
     default: break;

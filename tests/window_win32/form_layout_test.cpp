@@ -98,6 +98,17 @@ TEST(Win32Form, WindowHasTheDesignedPlaceSizeAndBorder) {
   EXPECT_NE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 
+// The class is registered with the form's own window procedure, which
+// meets the form at the window's first message, rather than having the
+// procedure swapped in after creation, when the creation's messages have
+// gone to the default one.
+TEST(Win32Form, RunsOnItsClassesOwnWindowProcedure) {
+  TMainForm form(false);
+  const LONG_PTR procedure = GetWindowLongPtrW(form.Handle(), GWLP_WNDPROC);
+  EXPECT_EQ(LONG_PTR(GetClassLongPtrW(form.Handle(), GCLP_WNDPROC)), procedure);
+  EXPECT_NE(procedure, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+}
+
 TEST(Win32Form, LogFillsTheAreaAboveTheStatusBar) {
   TMainForm form(false);
   const RECT memo = PlaceOf(form.MemoHandle());

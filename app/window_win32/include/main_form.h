@@ -66,6 +66,8 @@ class TMainForm : public TConversionHost, private TDropWindow {
   uint32_t Milliseconds() override;
 
  private:
+  // The window class's procedure: it learns the form from the creation's
+  // parameters at WM_NCCREATE and hands every message to it.
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -110,6 +112,8 @@ class TMainForm : public TConversionHost, private TDropWindow {
   TGdiFont statusBarFont_;
   int dpi_ = kDesignDpi;
   bool quitWhenClosed_;
+  // Set once CreateWindowExW has returned the window.
+  bool created_ = false;
   bool memoHasText_ = false;
   // Lines logged during a conversion that the log has not taken yet, each
   // after its line break.
