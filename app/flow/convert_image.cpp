@@ -92,9 +92,10 @@ class TEarlyWritingHost : public TReductionHost {
       started_ = true;
       Start(indexed);
     }
-    if (!encoder_) return;
+    if (!encoder_ || givenUp_) return;
     if (ChosenFormat() != encoder_->Format()) {
       encoder_->GiveUp();
+      givenUp_ = true;
       return;
     }
     try {
@@ -132,6 +133,7 @@ class TEarlyWritingHost : public TReductionHost {
   const int colorCount_;
   std::optional<TBandEncoder>& encoder_;
   bool started_ = false;
+  bool givenUp_ = false;
 };
 
 void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
