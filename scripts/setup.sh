@@ -30,6 +30,7 @@ test_pkgs=(
   clang-format             # scripts/check-format.sh
   clang-tidy               # scripts/check-tidy.sh
   python3                  # scripts/make_sample.py: the generated photo of the Windows comparison
+  groff-base               # the manual pages' test renders them and fails on groff's warnings
 )
 window_pkgs=(
   xvfb xauth               # xvfb-run: the window on a machine without a desktop
