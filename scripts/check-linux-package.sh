@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian package into a clean, minimal Debian 12 and runs it
-# there, as a user of a fresh system would:
+# Holds the Debian package to Debian's checks, then installs it into a
+# clean, minimal Debian 12 and runs it there, as a user of a fresh system
+# would:
 #   scripts/check-linux-package.sh [PACKAGE.deb]
 # (default: the package scripts/package-linux.sh makes, built first when it
-# is missing). As root: it makes the system with debootstrap into
+# is missing). First scripts/lint-linux-package.sh: lintian and appstreamcli
+# must find no error and no warning. As root: it then makes the system with debootstrap into
 # build/linux/debian12 from the archive this machine's apt uses, installs the
 # package there with `apt-get install ./korvane_….deb` (which fetches its
 # dependencies, Qt 6 among them), then checks inside it that
@@ -12,8 +14,10 @@
 #     packed from;
 #   - every library both programs link was installed (ldd finds them all);
 #   - the window starts (on Qt's offscreen platform) and stays up;
-#   - the desktop entry passes desktop-file-validate, and the icon and the
-#     copyright file are where the desktop and Debian look for them.
+#   - the desktop entry passes desktop-file-validate, and the icon, the
+#     copyright file, the manual pages, the AppStream file and the bash
+#     completion are where the desktop, Debian, man and bash look for them;
+#   - man shows both manual pages, and bash completes korvane-cli's options.
 # It downloads a whole minimal system and Qt's dependencies (about 2 to 3
 # minutes here), so it is not part of scripts/test.sh.
 set -euo pipefail
@@ -23,7 +27,7 @@ root=$(pwd)
 fail() { echo "check-linux-package.sh: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "making a Debian system and entering it needs root"
 
-scripts/setup.sh package package-check
+scripts/setup.sh package package-lint package-check
 if [ $# -gt 0 ]; then
   deb=$(realpath "$1")
 else
@@ -36,6 +40,7 @@ built_cli=build/linux/release/app/cli/korvane-cli
 [ -x "$built_cli" ] || fail "no $built_cli to compare with: run scripts/package-linux.sh first"
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg-deb -f "$deb" Architecture)
+scripts/lint-linux-package.sh "$deb"
 
 # The archive this machine's own apt uses for bookworm: the first URI of the
 # deb822 stanza whose suites name it, or of a one-line entry.
@@ -109,9 +114,21 @@ inside timeout 3 env QT_QPA_PLATFORM=offscreen korvane >"$root/build/linux/windo
 
 desktop-file-validate "$system/usr/share/applications/korvane.desktop"
 for file in usr/share/icons/hicolor/48x48/apps/korvane.png usr/share/icons/hicolor/scalable/apps/korvane.svg \
-            usr/share/doc/korvane/copyright; do
+            usr/share/doc/korvane/copyright usr/share/doc/korvane/changelog.gz \
+            usr/share/man/man1/korvane.1.gz usr/share/man/man1/korvane-cli.1.gz \
+            usr/share/metainfo/org.korvane.Korvane.metainfo.xml \
+            usr/share/bash-completion/completions/korvane-cli; do
   [ -f "$system/$file" ] || fail "/$file was not installed"
 done
+# The minimal system has neither man nor bash-completion: the pages are read
+# with this machine's man, the completion loaded into a plain bash.
+for page in korvane korvane-cli; do
+  man -l "$system/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" ||
+    fail "man shows no page from /usr/share/man/man1/$page.1.gz"
+done
+completed=$(inside bash -c 'source /usr/share/bash-completion/completions/korvane-cli &&
+  COMP_WORDS=(korvane-cli --col) COMP_CWORD=1 && _korvane_cli && echo "${COMPREPLY[*]}"')
+[ "$completed" = "--colors" ] || fail "bash completed 'korvane-cli --col' to '$completed'"
 [ "$(inside dpkg-query -W -f='${Version} ${Architecture}' korvane)" = "$version $arch" ] ||
   fail "dpkg does not list korvane $version $arch as installed"
 

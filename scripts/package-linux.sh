@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package build/linux/korvane_<version>_<arch>.deb for
 # Debian 12: korvane (the window) and korvane-cli, release-built and
-# stripped, the desktop entry, the icon at each size, and the licence notices.
+# stripped, their manual pages, korvane-cli's bash completion, the desktop
+# entry, the AppStream metadata, the icon at each size, the changelog and the
+# licence notices.
 #   scripts/package-linux.sh
 # The programs link Debian 12's own libraries (Qt 6, libpng, libjpeg-turbo, libdeflate,
 # zlib), so the package depends on those packages instead of carrying copies;
@@ -10,8 +12,11 @@
 #
 # The layout is the CMake install rules' (the same `cmake --install` that
 # installs into /usr/local), put together with dpkg-deb: what a Debian
-# package needs beyond those files (the control file and the copyright under
-# /usr/share/doc/korvane) is written here.
+# package needs beyond those files (the control file, the changelog and the
+# copyright under /usr/share/doc/korvane, the manual pages compressed as
+# Debian keeps them) is written here. The maintainer is the one who signs the
+# changelog's latest entry (resources/debian/changelog), whose version must be
+# the project's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,6 +35,13 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "package-linux.sh: no project version in $build" >&2; exit 1; }
 copyright=$(sed -n 's/.*kLegalCopyright\[\] = "\(.*\)";/\1/p' "$build/app/common/version.h")
 [ -n "$copyright" ] || { echo "package-linux.sh: no copyright line in $build" >&2; exit 1; }
+changelog=resources/debian/changelog
+[ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
+  { echo "package-linux.sh: $changelog has no entry for version $version on top" >&2; exit 1; }
+maintainer=$(dpkg-parsechangelog -l "$changelog" -S Maintainer)
+metainfo=resources/metainfo/org.korvane.Korvane.metainfo.xml
+grep -q "<release version=\"$version\"" "$metainfo" ||
+  { echo "package-linux.sh: $metainfo names no release $version" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 deb="$out/korvane_${version}_${arch}.deb"
 
@@ -38,10 +50,14 @@ trap 'rm -rf "$work"' EXIT
 stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" --strip >/dev/null
 for file in usr/bin/korvane usr/bin/korvane-cli usr/share/applications/korvane.desktop \
-            usr/share/icons/hicolor/scalable/apps/korvane.svg; do
+            usr/share/icons/hicolor/scalable/apps/korvane.svg usr/share/man/man1/korvane.1 \
+            usr/share/man/man1/korvane-cli.1 usr/share/metainfo/org.korvane.Korvane.metainfo.xml \
+            usr/share/bash-completion/completions/korvane-cli; do
   [ -f "$stage/$file" ] || { echo "package-linux.sh: the install rules left out /$file" >&2; exit 1; }
 done
 desktop-file-validate "$stage/usr/share/applications/korvane.desktop"
+# Debian keeps manual pages compressed (man reads them either way).
+gzip -9n "$stage"/usr/share/man/man1/*.1
 
 # dpkg-shlibdeps wants a source tree's debian/control naming the package.
 mkdir -p "$work/src/debian"
@@ -75,6 +91,8 @@ for package in $(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]
   [ -f "$doc/licences/$source.copyright.gz" ] || gzip -9nc "$notice" >"$doc/licences/$source.copyright.gz"
 done
 
+gzip -9nc "$changelog" >"$doc/changelog.gz"
+
 # The window lays its log out for IPA's Gothic and takes another Japanese
 # face when it is missing: recommended, not required.
 mkdir -p "$stage/DEBIAN"
@@ -82,8 +100,9 @@ cat >"$stage/DEBIAN/control" <<EOF
 Package: korvane
 Version: $version
 Architecture: $arch
-Maintainer: The Korvane developers
+Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
+Homepage: https://korvane.org/
 Depends: $depends
 Recommends: fonts-ipafont-gothic
 Section: graphics
@@ -97,6 +116,10 @@ Description: color-reduction converter for BMP, JPEG and PNG images
  file manager, or convert the clipboard's image. korvane-cli does the same
  conversion from the command line.
 EOF
+
+# dpkg --verify checks the installed files against these.
+(cd "$stage" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
+   xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
 
 mkdir -p "$out"
 rm -f "$deb"

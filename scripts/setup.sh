@@ -8,6 +8,7 @@
 #   scripts/setup.sh docs     the build set, plus what remakes the icon and the screenshots
 #   scripts/setup.sh windows  the Windows cross-build and its tests under wine (no Qt)
 #   scripts/setup.sh package  the build set, plus what makes and checks the Debian package
+#   scripts/setup.sh package-lint   what holds that package to Debian's and AppStream's checks
 #   scripts/setup.sh package-check  what makes a clean Debian 12 to install that package into
 #   scripts/setup.sh arm64    the 64-bit ARM cross-build and its tests under qemu (no Qt)
 # Sets can be combined: scripts/setup.sh build test.
@@ -63,6 +64,10 @@ package_pkgs=(
   dpkg-dev                 # dpkg-shlibdeps: the package's dependencies, read from the programs' own imports
   desktop-file-utils       # desktop-file-validate checks the desktop entry the package installs
 )
+package_lint_pkgs=(
+  lintian                  # Debian's own check of the package: control fields, changelog, manual pages, layout
+  appstream                # appstreamcli validates the AppStream metadata and finds its desktop entry
+)
 package_check_pkgs=(
   debootstrap              # a minimal Debian 12 in a folder, to install the package into
 )
@@ -93,6 +98,7 @@ for kind in "$@"; do
     docs) linux=yes; want+=("${docs_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
     package) linux=yes; want+=("${package_pkgs[@]}") ;;
+    package-lint) want+=("${package_lint_pkgs[@]}") ;;
     package-check) want+=("${package_check_pkgs[@]}") ;;
     arm64) arm64=yes; want+=("${arm64_pkgs[@]}") ;;
     *) echo "setup.sh: unknown set '$kind'" >&2; exit 2 ;;
