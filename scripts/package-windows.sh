@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Packs the Windows programs into korvane-<version>-win64.zip: korvane.exe,
 # korvane-cli.exe, a short read-me and the licence notices of the libraries
-# linked into them (zlib, libpng, libjpeg-turbo, libdeflate).
+# linked into them (zlib, libpng, libjpeg-turbo, libdeflate); and the same
+# files into the installer korvane-<version>-win64.msi, made with wixl from
+# resources/korvane.wxs (a per-user install with Start menu, Send to and
+# "Open with" entries; see that file).
 #   scripts/package-windows.sh BUILD_DIR SOURCES_DIR OUTPUT_DIR
 # BUILD_DIR is the cross-build's folder, SOURCES_DIR the folder where the
 # libraries' Debian source trees were unpacked. zlib comes prebuilt from
@@ -62,3 +65,12 @@ zipfile=$(realpath "$out")/$name.zip
 rm -f "$zipfile"
 (cd "$stage" && zip -q -X -r -9 "$zipfile" "$name")
 echo "wrote $zipfile"
+
+# wixl takes the sources' names relative to the folder it runs in.
+msifile=$(realpath "$out")/$name.msi
+rm -f "$msifile"
+wxs=$(realpath resources/korvane.wxs)
+cp resources/korvane.ico "$stage/"
+(cd "$stage" && wixl -a x64 -D Version="$version" -D Stage="$name" -D Icon=korvane.ico \
+                     -o "$msifile" "$wxs")
+echo "wrote $msifile"

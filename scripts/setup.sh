@@ -58,6 +58,8 @@ windows_pkgs=(
   fonts-ipafont-gothic     # what wine shows in place of the log's Japanese face
   zip                      # the package korvane-<version>-win64.zip
   unzip                    # scripts/check-windows-zip.sh unpacks that package to check its programs
+  wixl                     # the installer korvane-<version>-win64.msi (msitools' WiX compiler)
+  msitools                 # msiinfo: scripts/check-windows-msi.sh reads the installer's product code
   xvfb                     # the display of the Windows window's tests
 )
 package_pkgs=(

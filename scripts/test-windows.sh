@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and their tests (scripts/build-windows.sh) and
 # runs them under wine: the test suites through ctest, the import-table
-# check, the zip's stripped programs (scripts/check-windows-zip.sh), and the
+# check, the zip's stripped programs (scripts/check-windows-zip.sh), the
+# installer's install, programs and uninstall (scripts/check-windows-msi.sh), and the
 # same-bits comparison with the Linux korvane-cli given as the first argument
 # (default build/test/app/cli/korvane-cli).
 set -euo pipefail
@@ -14,7 +15,7 @@ KORVANE_WINDOWS_TESTS=ON scripts/build-windows.sh -j"$(nproc)"
 built=$(date +%s)
 
 export WINEPREFIX="${KORVANE_WINEPREFIX:-$root/build/wine-prefix}"
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
 # One wineserver for the whole run: without it every program start waits for
 # the previous one's helpers, and ctest waits on the pipes they keep open.
 # The first start also makes the prefix (some seconds).
@@ -28,6 +29,7 @@ scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 ctest --test-dir build/windows --output-on-failure --no-tests=error
 scripts/check-windows-zip.sh build/windows
+scripts/check-windows-msi.sh build/windows
 tested=$(date +%s)
 
 if [ -x "$linux_cli" ]; then

@@ -8,7 +8,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEPREFIX="${KORVANE_WINEPREFIX:-$root/build/wine-prefix}"
 export WINEARCH=win64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries or file associations on this machine's desktop for the
+# shortcuts and types that a program (the installer) registers in the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # Programs run without a display unless one is named for them (the window's
 # tests, through wine-window-run.sh).
