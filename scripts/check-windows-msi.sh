@@ -59,6 +59,13 @@ unix_installdir=$(wine_ winepath.exe -u "$installdir")
 unix_roaming=$(wine_ winepath.exe -u "$roaming")
 start_menu="$unix_roaming/Microsoft/Windows/Start Menu/Programs"
 send_to="$unix_roaming/Microsoft/Windows/SendTo"
+# A run stopped midway leaves Korvane installed in the prefix: it is
+# uninstalled first, so that the comparison starts from a prefix without it.
+for code in $(wine_ uninstaller --list | sed -n 's/^\({[0-9A-Fa-f-]*}\)|||Korvane$/\1/p'); do
+  echo "check-windows-msi.sh: uninstalling the Korvane $code an earlier run left"
+  wine_ msiexec /x "$code" /qn >/dev/null || fail "msiexec /x $code (left by an earlier run) failed"
+done
+
 # Windows puts its own items into Send to (Desktop, Documents, ...); the
 # prefix has none, and wine's uninstaller then takes the emptied folder with
 # it. One item of the system's stands in for them, and must stay.
