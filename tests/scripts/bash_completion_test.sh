@@ -15,10 +15,21 @@ source "$completion"
 failures=0
 
 # WORDS...: the command line up to the cursor, the last word the one being
-# completed; prints the candidates sorted, one a line.
+# completed; prints the candidates sorted, one a line. The line as typed
+# joins a word "=" to its neighbours, as bash splits "--colors=1"; LINE, when
+# set, is the line instead.
 candidates() {
   COMP_WORDS=("$@")
   COMP_CWORD=$(($# - 1))
+  if [ -n "${LINE:-}" ]; then
+    COMP_LINE=$LINE
+  else
+    COMP_LINE="$*"
+    COMP_LINE=${COMP_LINE// = /=}
+    COMP_LINE=${COMP_LINE% =}
+    [[ ${!#} == "=" ]] && COMP_LINE+="="
+  fi
+  COMP_POINT=${#COMP_LINE}
   _korvane_cli
   ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
 }
@@ -60,6 +71,8 @@ check "a hidden image when asked for" ".hidden.png" korvane-cli .h
 check "after -- a dash is a name" "-dash.png" korvane-cli -- -
 check "after -- an option's name is a name" "" korvane-cli -- --co
 check "a flag takes no value" "" korvane-cli --grayscale = ""
+LINE="korvane-cli --colors =" check "an = apart from the option is no value of it" "" korvane-cli --colors = ""
+LINE="korvane-cli --colors = 1" check "nor the word after it" "" korvane-cli --colors = 1
 
 if [ "$failures" -ne 0 ]; then
   echo "bash_completion_test.sh: $failures case(s) failed" >&2
