@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "errors.h"
@@ -29,6 +31,7 @@ struct TJpegErrors {
   jpeg_error_mgr Base;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
+  bool Damaged;  // the message is a warning taken as damage, in our own words
 };
 
 // libjpeg's error_exit must not return: the error leaves through longjmp to
@@ -46,9 +49,57 @@ struct TJpegErrors {
   std::longjmp(errors->Jump, 1);
 }
 
-// Warnings (corrupt data libjpeg skips over) and trace messages stay quiet;
-// nothing reaches the standard error stream.
-void OnMessage(j_common_ptr, int) {}
+// libjpeg goes on past these warnings with zeros where the data should be:
+// the rest of the image comes out flat gray, or rows are skipped to find the
+// next restart marker. The file is damaged or cut short, and the output
+// would not be its picture.
+bool IsDamage(j_decompress_ptr info, int code) {
+  switch (code) {
+    case JWRN_JPEG_EOF:         // the data ends before the image (or its end marker)
+    case JWRN_MUST_RESYNC:      // a restart marker missing or out of place
+    case JWRN_HUFF_BAD_CODE:    // coded data that no code table can read
+    case JWRN_ARITH_BAD_CODE: return true;
+    // A scan whose coded data stops short of its codes, read on as zeros.
+    // Whole files from some encoders end a scan a few bits short so, and
+    // other decoders read those bits as zeros too: in the scan's last row of
+    // blocks that is taken as the encoder's habit; above it, rows of the
+    // picture are missing.
+    case JWRN_HIT_MARKER: return info->input_iMCU_row + 1 < info->total_iMCU_rows;
+    default: return false;
+  }
+}
+
+// Warnings are either damage, which ends the decoding as an error does, or
+// quirks that leave the picture as other decoders show it: stray bytes
+// between two segments (JWRN_EXTRANEOUS_DATA), a progression the standard
+// does not allow but libjpeg decodes (JWRN_BOGUS_PROGRESSION), an unknown
+// JFIF or Adobe version, odd scan parameters of a sequential file, a bad
+// color profile (never read here). A file cut short is always refused: the
+// source runs dry, and libjpeg says so (JWRN_JPEG_EOF), before any other
+// warning about the missing data. Trace messages stay quiet; nothing reaches
+// the standard error stream.
+void OnMessage(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level >= 0 || !IsDamage(reinterpret_cast<j_decompress_ptr>(info), code)) return;
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  if (code == JWRN_JPEG_EOF) {
+    std::snprintf(errors->Message, sizeof errors->Message, "the JPEG data ends early");
+  } else {
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    // libjpeg's text begins with its own "Corrupt JPEG data: ".
+    std::string_view reason = text;
+    if (const auto colon = reason.find(": "); colon != std::string_view::npos) {
+      reason.remove_prefix(colon + 2);
+    }
+    std::snprintf(errors->Message, sizeof errors->Message, "the JPEG data is damaged (%.*s)",
+                  static_cast<int>(reason.size()), reason.data());
+  }
+  errors->Damaged = true;
+  // Every libjpeg call runs in a guarded step, and libjpeg leaves any call
+  // through longjmp when its error_exit does: a warning may leave the same way.
+  std::longjmp(errors->Jump, 1);
+}
 void OnOutput(j_common_ptr) {}
 
 // libjpeg's progress monitor with what it needs beside. While a file of
@@ -58,6 +109,9 @@ void OnOutput(j_common_ptr) {}
 struct TJpegProgress {
   jpeg_progress_mgr Base;
   TRowBands* Bands;  // set while the scans are read; null otherwise
+  // What the host threw while the scans were read: the host's own failure
+  // (out of memory, say), to be rethrown as it is once libjpeg is left.
+  std::exception_ptr HostFailure;
 };
 
 void OnProgress(j_common_ptr info) {
@@ -69,17 +123,14 @@ void OnProgress(j_common_ptr info) {
   }
   auto* progress = reinterpret_cast<TJpegProgress*>(info->progress);
   if (progress->Bands == nullptr) return;
-  // Nothing may leave this callback as an exception through libjpeg's frames.
-  bool failed = false;
+  // Nothing may leave this callback as an exception through libjpeg's frames:
+  // the exception is kept, and leaves by longjmp once its handler has ended.
   try {
     progress->Bands->RowDone();
   } catch (...) {
-    failed = true;
+    progress->HostFailure = std::current_exception();
   }
-  if (failed) {
-    std::snprintf(errors->Message, sizeof errors->Message, "handling the window's events failed");
-    std::longjmp(errors->Jump, 1);
-  }
+  if (progress->HostFailure) std::longjmp(errors->Jump, 1);
 }
 
 // Owns libjpeg's decompressor. It is created inside a guarded step, as its
@@ -189,7 +240,8 @@ void RowsStep(j_decompress_ptr info, void* arg) {
 void FinishStep(j_decompress_ptr info, void*) { jpeg_finish_decompress(info); }
 
 [[noreturn]] void ThrowJpegError(const std::string& fileName, TJpegDecoder& decoder) {
-  throw TDecodeError(fileName + ": JPEG error: " + decoder.Errors().Message);
+  const TJpegErrors& errors = decoder.Errors();
+  throw TDecodeError(fileName + (errors.Damaged ? ": " : ": JPEG error: ") + errors.Message);
 }
 
 // Chooses the output and returns the image's pixel format.
@@ -284,6 +336,9 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& fileName,
   decoder.Progress().Bands = &scanBands;
   const bool started = Guarded(decoder, StartStep, nullptr);
   decoder.Progress().Bands = nullptr;
+  if (const std::exception_ptr failure = decoder.Progress().HostFailure) {
+    std::rethrow_exception(failure);
+  }
   if (!started) ThrowJpegError(fileName, decoder);
   if (info->output_width != info->image_width || info->output_height != info->image_height) {
     throw std::logic_error("JPEG output size differs from the image size at full scale");

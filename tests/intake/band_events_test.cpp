@@ -135,5 +135,19 @@ TEST(DecoderEventsTest, ProgressiveJpegAlsoGivesEventsWhileItsScansAreRead) {
   EXPECT_GE(EventsWhileDecoding(ReadJpeg, ColorJpeg(true)), baseline + kBands);
 }
 
+// What the host throws from its events (out of memory in the window, say)
+// is the host's failure, not the file's: it leaves the decoder as it was
+// thrown, also from inside the reading of a progressive file's scans.
+struct THostFailure {};
+
+TEST(DecoderEventsTest, TheHostsOwnExceptionLeavesTheJpegDecoderUnchanged) {
+  for (const bool progressive : {false, true}) {
+    TRecordingHost host;
+    host.OnProcessMessages = [](TRecordingHost&) { throw THostFailure{}; };
+    EXPECT_THROW(ReadJpeg(ColorJpeg(progressive), "tall.jpg", &host), THostFailure)
+        << (progressive ? "progressive" : "baseline");
+  }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -5,6 +5,7 @@
 // beyond either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <tuple>
@@ -120,14 +121,6 @@ TEST(JpegCoding, ArithmeticCodedFileDecodesToThePicture) {
   EXPECT_LT(MeanDifference(arithmetic, huffman), 0.5);
 }
 
-TEST(JpegCoding, DataEndingEarlyDecodesAsLibjpegWarns) {
-  std::vector<uint8_t> bytes = ReadTestFile("jpeg/testorig.jpg");
-  bytes.resize(bytes.size() / 2);
-  const TBitmap image = ReadJpeg(bytes, "cut.jpg");
-  EXPECT_EQ(image.Width(), 227);
-  EXPECT_EQ(image.Height(), 149);
-}
-
 std::string DecodeError(const std::vector<uint8_t>& bytes, const std::string& name) {
   try {
     ReadJpeg(bytes, name);
@@ -147,10 +140,113 @@ TEST(JpegDamage, UnreadableFilesFailWithLibjpegsMessage) {
 
   const std::string empty = DecodeError({}, "empty.jpg");
   EXPECT_TRUE(empty.starts_with("empty.jpg: JPEG error: ")) << empty;
+}
 
-  std::vector<uint8_t> headerOnly = ReadTestFile("jpeg/testorig.jpg");
-  headerOnly.resize(200);
-  EXPECT_TRUE(DecodeError(headerOnly, "cut.jpg").starts_with("cut.jpg: JPEG error: "));
+// A file cut short is refused whatever is cut: headers, the first scan, a
+// later scan of a progressive file, the rows near the end. libjpeg alone
+// would hand over the image with its missing part flat gray.
+struct TCutCase {
+  const char* File;
+  int Percent;  // of the file's bytes kept
+};
+
+std::ostream& operator<<(std::ostream& out, const TCutCase& c) {
+  return out << c.File << " cut at " << c.Percent << " %";
+}
+
+const TCutCase kCutCases[] = {
+    {"testorig.jpg", 3},  // inside the headers, before the first scan
+    {"testorig.jpg", 50},
+    {"testorig.jpg", 99},
+    {"testimgari.jpg", 50},  // arithmetic coding warns of nothing but the end
+    {"jpg-gray.jpg", 50},
+    {"grayscale_16x24_sampling2x2.jpg", 90},
+    {"jpg-progressive.jpg", 50},
+    {"progressive3.jpg", 30},
+    {"progressive3.jpg", 95},  // all scans but the last refinements
+    {"non-interleaved-mcu.jpg", 70},
+    {"restarts.jpg", 60},
+    {"jpg-cmyk-2.jpg", 50},
+    {"ycck.jpg", 99},
+    {"rgb.jpg", 75},
+    {"jpg-size-33x33.jpg", 80},
+};
+
+class JpegCutShort : public testing::TestWithParam<TCutCase> {};
+
+TEST_P(JpegCutShort, IsRefusedAsEndingEarly) {
+  const TCutCase& c = GetParam();
+  std::vector<uint8_t> bytes = ReadTestFile(std::string("jpeg/") + c.File);
+  bytes.resize(bytes.size() * c.Percent / 100);
+  EXPECT_EQ(DecodeError(bytes, "photo.jpg"), "photo.jpg: the JPEG data ends early");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegCutShort, testing::ValuesIn(kCutCases), [](const auto& info) {
+  return TestNameOf(info.param.File) + "_" + std::to_string(info.param.Percent);
+});
+
+std::vector<uint8_t> WithBytes(std::vector<uint8_t> bytes, std::size_t at,
+                               const std::vector<uint8_t>& replacement) {
+  std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  return bytes;
+}
+
+std::size_t Find(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& marker,
+                 std::size_t from = 0) {
+  const auto at = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                              marker.begin(), marker.end());
+  if (at == bytes.end()) throw std::logic_error("marker not in the sample");
+  return static_cast<std::size_t>(at - bytes.begin());
+}
+
+// The first half of a file and its end marker: the scan stops in the
+// image's middle, in a file that looks whole.
+std::vector<uint8_t> HalfWithEndMarker(const char* file) {
+  std::vector<uint8_t> bytes = ReadTestFile(std::string("jpeg/") + file);
+  bytes.resize(bytes.size() / 2);
+  bytes.insert(bytes.end(), {0xFF, 0xD9});
+  return bytes;
+}
+
+// Files damaged inside, each made from a sample: libjpeg warns and goes on
+// with gray blocks or skipped rows.
+TEST(JpegDamage, CorruptCodedDataIsRefusedWithTheDefect) {
+  const std::vector<uint8_t> restarts = ReadTestFile("jpeg/restarts.jpg");
+  const std::size_t firstRestart = Find(restarts, {0xFF, 0xD0}, Find(restarts, {0xFF, 0xDA}));
+  const std::vector<uint8_t> testorig = ReadTestFile("jpeg/testorig.jpg");
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    const char* Message;
+  } cases[] = {
+      {"restart.jpg", WithBytes(restarts, firstRestart, {0xFF, 0xD3}),
+       "restart.jpg: the JPEG data is damaged (found marker 0xd3 instead of RST0)"},
+      // Stuffed 0xFF bytes: a run of one bits that no code begins with.
+      {"huffman.jpg",
+       WithBytes(testorig, testorig.size() / 2, {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}),
+       "huffman.jpg: the JPEG data is damaged (bad Huffman code)"},
+      {"half.jpg", HalfWithEndMarker("testorig.jpg"),
+       "half.jpg: the JPEG data is damaged (premature end of data segment)"},
+      {"halfprogressive.jpg", HalfWithEndMarker("progressive3.jpg"),
+       "halfprogressive.jpg: the JPEG data is damaged (premature end of data segment)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeError(c.Bytes, c.Name), c.Message);
+}
+
+// Warnings about what leaves the picture whole refuse nothing: stray bytes
+// between two segments give the pixels of the file without them.
+// (partial_progressive.jpg, among the samples above, has scans that end a
+// few bits short in its one row of blocks, and an irregular progression.)
+TEST(JpegDamage, StrayBytesBetweenSegmentsLeaveThePictureWhole) {
+  const std::vector<uint8_t> original = ReadTestFile("jpeg/testorig.jpg");
+  std::vector<uint8_t> stray = original;
+  const std::size_t secondSegment = 4 + (std::size_t{original[4]} << 8 | original[5]);
+  stray.insert(stray.begin() + static_cast<std::ptrdiff_t>(secondSegment), {0x00, 0x11, 0x22});
+  const TBitmap expected = ReadJpeg(original, "testorig.jpg");
+  const TBitmap image = ReadJpeg(stray, "stray.jpg");
+  ASSERT_EQ(image.Width(), expected.Width());
+  ASSERT_EQ(image.Height(), expected.Height());
+  EXPECT_EQ(MaxChannelDifference(AsThirtyTwoBit(image), AsThirtyTwoBit(expected)), 0);
 }
 
 TEST(JpegLimits, OversizedFramesAreRefusedBeforeDecoding) {

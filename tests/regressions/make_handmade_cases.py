@@ -71,9 +71,11 @@ def png_rgb_rows(width, height):
             png_chunk(b"IEND", b""))
 
 
-def jpeg(width, height, components=3, frame=0xC0):
+def jpeg(width, height, components=3, frame=0xC0, scan_data=b"\x00" * 16 + b"\xff\xd9"):
     """Headers up to the first scan, so that a reader learns the frame size
-    exactly as it would from a real photo, then a few bytes of scan data."""
+    exactly as it would from a real photo, then the scan data (by default a
+    few bytes) and what follows it. In the sequential frame two zero bits
+    code one block, all gray."""
     def segment(marker, body):
         return bytes([0xFF, marker]) + struct.pack(">H", len(body) + 2) + body
 
@@ -89,7 +91,7 @@ def jpeg(width, height, components=3, frame=0xC0):
         scan = b"\x00\x3f\x00"
     sos = segment(0xDA, bytes([components]) +
                   b"".join(bytes([i + 1, 0x00]) for i in range(components)) + scan)
-    return b"\xff\xd8" + dqt + sof + dht + sos + b"\x00" * 16 + b"\xff\xd9"
+    return b"\xff\xd8" + dqt + sof + dht + sos + scan_data
 
 
 # Sizes beyond the limit: refused from the header alone.
@@ -115,9 +117,22 @@ write("png_huge_idat_length.png",
 write("png_idat_length_over_31_bits.png",
       PNG_SIGNATURE + png_ihdr(16, 16) + struct.pack(">I", 0xFFFFFFFF) + b"IDAT" + b"\x78\xda")
 write("png_ends_after_ihdr.png", PNG_SIGNATURE + png_ihdr(16, 16))
+# A 64 x 64 color JPEG needs 48 bytes of scan data, 6 for each of its 8 rows
+# of blocks. Cut after 16 of them; the same 16 followed by the end marker, so
+# that the file looks whole; a run of one bits, which no code of its tables
+# begins with, in its fourth row.
+write("jpeg_data_ends_early.jpg", jpeg(64, 64, scan_data=b"\x00" * 16))
+write("jpeg_scan_ends_before_its_last_rows.jpg", jpeg(64, 64))
+write("jpeg_bad_huffman_code.jpg",
+      jpeg(64, 64, scan_data=b"\x00" * 16 + b"\xff\x00" * 4 + b"\x00" * 24 + b"\xff\xd9"))
 
 # Sides exactly at the limit: accepted, and carried through the whole
 # conversion (GIF stores sides in 16 bits, so 65535 is its largest too).
 write("bmp_rle8_65535x1_at_side_limit.bmp",
       bmp_rle8(65535, 1, [(255, i % 256) for i in range(257)]))
 write("png_1x65535_at_side_limit.png", png_rgb_rows(1, 65535))
+
+# Whole, with stray bytes between its scan and its end marker, which the
+# decoder skips: converted as the file without them.
+write("jpeg_stray_bytes_before_end_marker.jpg",
+      jpeg(64, 64, scan_data=b"\x00" * 48 + b"\x12\x34\x56\xff\xd9"))
