@@ -10,8 +10,10 @@ namespace korvane {
 enum class TFolderEntryKind {
   File,
   Folder,
-  // A link, a junction or a mount point (never followed, so that a drop
-  // never reaches outside the folder dropped), or a device, pipe or socket.
+  // A link, a junction or a mount point, or on Linux a file or folder on
+  // another file system or mount than the folder listed (never followed, so
+  // that a drop never reaches outside the folder dropped), or a device, pipe
+  // or socket.
   Other,
 };
 
