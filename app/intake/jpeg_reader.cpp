@@ -55,9 +55,9 @@ struct TJpegErrors {
 // would not be its picture.
 bool IsDamage(j_decompress_ptr info, int code) {
   switch (code) {
-    case JWRN_JPEG_EOF:         // the data ends before the image (or its end marker)
-    case JWRN_MUST_RESYNC:      // a restart marker missing or out of place
-    case JWRN_HUFF_BAD_CODE:    // coded data that no code table can read
+    case JWRN_JPEG_EOF:       // the data ends before the image (or its end marker)
+    case JWRN_MUST_RESYNC:    // a restart marker missing or out of place
+    case JWRN_HUFF_BAD_CODE:  // coded data that no code table can read
     case JWRN_ARITH_BAD_CODE: return true;
     // A scan whose coded data stops short of its codes, read on as zeros.
     // Whole files from some encoders end a scan a few bits short so, and

@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegCutShort, testing::ValuesIn(kCutCases), [](c
 
 std::vector<uint8_t> WithBytes(std::vector<uint8_t> bytes, std::size_t at,
                                const std::vector<uint8_t>& replacement) {
-  std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  std::copy(replacement.begin(), replacement.end(),
+            bytes.begin() + static_cast<std::ptrdiff_t>(at));
   return bytes;
 }
 
