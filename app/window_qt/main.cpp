@@ -4,12 +4,14 @@
 #include <QDir>
 
 #include "application_title.h"
+#include "file_size_signal.h"
 #include "main_form.h"
 #include "start_files.h"
 #include "system_pages.h"
 
 int main(int argc, char* argv[]) {
   korvane::UseSystemPages();
+  korvane::IgnoreFileSizeSignal();
   // Every argument is a file to convert. Qt is given none of them, so that
   // it takes no file name for one of its own options ("-style", "-reverse"):
   // its platform and display come from the environment (QT_QPA_PLATFORM,

@@ -33,6 +33,7 @@
 
 #include "conversion_host.h"
 #include "convert_image.h"
+#include "file_size_signal.h"
 #include "photo_image.h"
 #include "system_pages.h"
 #include "test_inputs.h"
@@ -220,6 +221,7 @@ void Run(const std::string& label, const std::string& input, const TOptions& opt
 int main(int argc, char** argv) {
   // Large blocks as the programs get them.
   korvane::UseSystemPages();
+  korvane::IgnoreFileSizeSignal();
   using namespace korvane::bench;
   try {
     const TOptions options = ParseOptions(argc, argv);

@@ -27,6 +27,7 @@
 #include "NColorReduction.h"
 #include "conversion_host.h"
 #include "convert_image.h"
+#include "file_size_signal.h"
 #include "load_input_image.h"
 #include "save_output_image.h"
 #include "system_pages.h"
@@ -194,6 +195,7 @@ int Run(const TOptions& options) {
 int main(int argc, char** argv) {
   // Large blocks as the programs get them.
   korvane::UseSystemPages();
+  korvane::IgnoreFileSizeSignal();
   try {
     return korvane::bench::Run(korvane::bench::ParseOptions(argc, argv));
   } catch (const std::exception& e) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "file_size_signal.h"
 #include "main_form.h"
 #include "small_bmp.h"
 #include "system_pages.h"
@@ -158,6 +159,7 @@ int Run(int files, const QString& parent) {
 int main(int argc, char* argv[]) {
   // Large blocks as the programs get them.
   korvane::UseSystemPages();
+  korvane::IgnoreFileSizeSignal();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int files = 2000;
   QString parent;
