@@ -3,8 +3,6 @@
 // nested call made while the host processes messages disturbs nothing.
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +14,7 @@
 #include "color_count.h"
 #include "distinct_colors.h"
 #include "error_measure.h"
+#include "format_line.h"
 #include "kmeans.h"
 #include "logical_palette.h"
 #include "nearest_search.h"
@@ -29,23 +28,6 @@ namespace korvane {
 namespace {
 
 constexpr int kKMeansPasses = 5;
-
-// Clang knows no gnu_printf; GCC needs it on mingw-w64, where its plain
-// printf archetype is the system's, which has no %Lf.
-#if defined(__clang__)
-#define KORVANE_LINE_FORMAT __attribute__((format(printf, 1, 2)))
-#else
-#define KORVANE_LINE_FORMAT __attribute__((format(gnu_printf, 1, 2)))
-#endif
-std::string FormatLine(const char* format, ...) KORVANE_LINE_FORMAT;
-std::string FormatLine(const char* format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-}
 
 // Interval between two readings of the 32-bit millisecond counter; the
 // unsigned subtraction survives one wrap of the counter between them.

@@ -18,7 +18,8 @@
 // Helpers: bitmap (the raster image), to_32bit (the engine's working form),
 // work_team (threads of one stage), popcount_build (the processor's popcount
 // instruction where it has one), large_block (big zero-filled blocks,
-// from the page source the program gives), x87_precision (the extended-precision environment).
+// from the page source the program gives), x87_precision (the extended-precision environment),
+// format_line (the log lines' printing).
 #pragma once
 
 #include "bitmap.h"
