@@ -6,7 +6,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "NColorReduction.h"
@@ -146,8 +145,7 @@ int ReductionThreads(const TBitmap& bitmap, unsigned processors) {
 // black, nothing is mapped (the host still processes messages once per row)
 // and its average error is 0.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host) {
-  ReduceColors(bitmap, colorCount, mode, host,
-               ReductionThreads(bitmap, std::thread::hardware_concurrency()));
+  ReduceColors(bitmap, colorCount, mode, host, 1);
 }
 
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,

@@ -5,7 +5,8 @@
 //                [--dither none|fs|sierra] [--kmeans on|off] [--repeat R] [--log on]
 //                [--threads T[,T...]]
 // --threads runs each setting with each of the given thread counts (default:
-// the engine's own choice, shown as 0). Peak memory is the resident peak of
+// the program's choice from the processors this process may use, shown as
+// 0). Peak memory is the resident peak of
 // the run, input image included.
 #include <sys/resource.h>
 
@@ -22,6 +23,7 @@
 #include "NColorReduction.h"
 #include "photo_image.h"
 #include "system_pages.h"
+#include "usable_cores.h"
 
 namespace korvane::bench {
 namespace {
@@ -93,7 +95,7 @@ struct TOptions {
   std::vector<TDitherMode> modes = {TDitherMode::dmNone, TDitherMode::dmFloydSteinberg,
                                     TDitherMode::dmSierra};
   std::vector<bool> kmeans = {false, true};
-  std::vector<int> threads = {0};  // 0: the engine's default
+  std::vector<int> threads = {0};  // 0: as the program chooses
 };
 
 std::vector<int> ParseList(const std::string& text) {
@@ -143,11 +145,8 @@ void RunOnce(const TBitmap& master, const TOptions& o, TDitherMode mode, bool km
   ResetPeak();
   const auto start = TClock::now();
   const double cpuStart = CpuSeconds();
-  if (threads > 0) {
-    ReduceColors(image, o.colors, mode, host, threads);
-  } else {
-    ReduceColors(image, o.colors, mode, host);
-  }
+  ReduceColors(image, o.colors, mode, host,
+               threads > 0 ? threads : ReductionThreads(image, UsableCores()));
   const double cpuEnd = CpuSeconds();
   const auto end = TClock::now();
   const double peak = PeakMiB();

@@ -10,7 +10,6 @@
 // steps one after another, it shows what that overlap gains.
 //   bench_stages FILE [--format gif|png] [--dither none|floyd-steinberg|sierra]
 //                [--no-kmeans] [--runs N]
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,7 +20,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "NColorReduction.h"
@@ -31,6 +29,7 @@
 #include "load_input_image.h"
 #include "save_output_image.h"
 #include "system_pages.h"
+#include "usable_cores.h"
 
 namespace korvane::bench {
 namespace {
@@ -139,7 +138,10 @@ int Run(const TOptions& options) {
     TQuietHost host(options);
     TBitmap bitmap;
     const auto d = Timed([&] { bitmap = LoadInputImage(link.string(), host); });
-    const auto r = Timed([&] { ReduceColors(bitmap, 256, options.Dither, host); });
+    // As the flow reduces: on the threads the processors this process may
+    // use are worth.
+    const int threads = ReductionThreads(bitmap, UsableCores());
+    const auto r = Timed([&] { ReduceColors(bitmap, 256, options.Dither, host, threads); });
     const auto w = Timed([&] { SaveOutputImage(link.string(), bitmap, host); });
     decode.Keep(d.first, d.second);
     if (r.first < reduce.Wall) bestTiming = host.TimingLine;
@@ -156,12 +158,7 @@ int Run(const TOptions& options) {
   fs::remove_all(folder);
   // The cores this process may run on (taskset narrows them), at most the
   // four the engine uses.
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    cores = static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
-  }
-  cores = std::min(4u, cores);
+  const unsigned cores = std::min(4u, UsableCores());
   std::printf("%s, %s, best of %d runs, %u cores, load %s\n", input.filename().c_str(),
               options.Png ? "PNG" : "GIF", options.Runs, cores, [] {
                 static char text[64] = "?";

@@ -32,12 +32,15 @@ enum class TDitherMode { dmNone = 0, dmFloydSteinberg = 1, dmSierra = 2 };
 // Reduces a direct-color image to an 8-bit indexed image of at most
 // colorCount palette colors (256, 64, 16 or 4), in place, and writes the
 // "Pixels / Colors", "Average Error" and timing lines to the host's log.
-// The stages share their work among ReductionThreads(bitmap, processors of
-// the machine) threads; only the calling thread ever calls the host.
+// All on the calling thread: the engine does not know how many processors
+// the process may use, so a caller that wants the work shared says how many
+// threads, below.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host);
 
-// The same on at most `threads` threads (1: all on the calling thread). The
-// result does not depend on the number; tests and benchmarks compare them.
+// The same on at most `threads` threads (1: all on the calling thread),
+// ReductionThreads(bitmap, the processors the process may use) for a
+// program. The result does not depend on the number; tests and benchmarks
+// compare them. Only the calling thread ever calls the host.
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
                   int threads);
 
