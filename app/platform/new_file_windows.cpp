@@ -58,10 +58,24 @@ HANDLE CreateNew(const std::wstring& path, DWORD access, DWORD attributes) {
 
 // Marks the open file for removal when its last handle closes. Done through
 // the file's own handle, this cannot be refused by another program that has
-// opened the file meanwhile, as DeleteFileW after the close could be.
+// opened the file meanwhile, as DeleteFileW after the close could be. A new
+// file is marked from its creation on: should the process end while it is
+// written (Task Manager, a logoff, the power button), the system closes the
+// handle and removes the file, and no half-written output stays.
 bool DeleteOnClose(HANDLE file) {
   FILE_DISPOSITION_INFO disposition{TRUE};
   return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Clears the mark once the file is complete.
+bool KeepOnClose(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition{FALSE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+TBeforeNamingHook& AfterWritingHook() {
+  static TBeforeNamingHook hook;
+  return hook;
 }
 
 TCreateResult WriteExclusive(const std::string& name, std::span<const uint8_t> data) {
@@ -72,6 +86,8 @@ TCreateResult WriteExclusive(const std::string& name, std::span<const uint8_t> d
     if (NameExists(error)) return Existing(name);
     CannotCreate(name, error);
   }
+  // A file system without dispositions leaves the file to the removal below.
+  DeleteOnClose(file.Get());
   if (const DWORD error = WriteAll(file.Get(), data)) {
     // The file is ours: it was created above and is removed before the error
     // leaves, so no half-written output stays.
@@ -81,6 +97,8 @@ TCreateResult WriteExclusive(const std::string& name, std::span<const uint8_t> d
     }
     CannotWrite(name, error);
   }
+  if (const TBeforeNamingHook& hook = AfterWritingHook()) hook(path);
+  if (!KeepOnClose(file.Get())) CannotWrite(name, GetLastError());  // removed as it closes
   if (const DWORD error = file.Close()) {
     DeleteFileW(path.c_str());
     CannotWrite(name, error);
@@ -109,6 +127,9 @@ std::wstring CreateTemporary(const std::string& name, TWindowsHandle& file) {
         CreateNew(path, GENERIC_WRITE | DELETE, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
     if (handle != INVALID_HANDLE_VALUE) {
       file.Reset(handle);
+      // A file system without dispositions leaves the file to the owner's
+      // removal.
+      DeleteOnClose(handle);
       return path;
     }
     const DWORD error = GetLastError();
@@ -117,7 +138,8 @@ std::wstring CreateTemporary(const std::string& name, TWindowsHandle& file) {
 }
 
 // Removes the temporary file when it has not become the output, through its
-// handle, before the handle closes.
+// handle, before the handle closes; it is marked for removal from its
+// creation until it is complete.
 class TTemporaryFile {
  public:
   explicit TTemporaryFile(const std::string& name) : path_(CreateTemporary(name, file_)) {}
@@ -172,6 +194,10 @@ DWORD RenameOpenFile(HANDLE file, const std::wstring& target) {
 TCreateResult WriteRenamed(const std::string& name, std::span<const uint8_t> data) {
   TTemporaryFile temporary(name);
   if (const DWORD error = WriteAll(temporary.Handle(), data)) CannotWrite(name, error);
+  if (const TBeforeNamingHook& hook = AfterWritingHook()) hook(temporary.Path());
+  // Complete: kept from now on, and named at once. Only between this and the
+  // rename can the end of the process leave the temporary file behind.
+  if (!KeepOnClose(temporary.Handle())) CannotCreate(name, GetLastError());
   if (const TBeforeNamingHook& hook = BeforeNamingHook()) hook(temporary.Path());
   // Complete: now it may be seen, under its own name only.
   FILE_BASIC_INFO visible{};  // zero times are left as they are
@@ -199,6 +225,7 @@ TCreateResult WriteRenamed(const std::string& name, std::span<const uint8_t> dat
 }  // namespace
 
 void SetBeforeNamingHook(TBeforeNamingHook hook) { BeforeNamingHook() = std::move(hook); }
+void SetAfterWritingHook(TBeforeNamingHook hook) { AfterWritingHook() = std::move(hook); }
 
 TCreateResult WriteNewFile(const std::string& name, std::span<const uint8_t> data,
                            TCreateMethod method) {

@@ -1,6 +1,7 @@
 // Output files where only Windows sets the scene: letter case that makes
-// no other name, names with any characters and of any length, and a scanner
-// that opens the new file before it has its name. What every system does
+// no other name, names with any characters and of any length, a process
+// ended in the middle of a write, and a scanner that opens the new file
+// before it has its name. What every system does
 // alike is in new_file_test.cpp.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "temp_dir.h"
 #include "whole_files.h"
 #include "wide_text.h"
+#include "win_owners.h"
 
 namespace korvane::test {
 namespace {
@@ -77,6 +79,40 @@ TEST_P(NewFileWindows, RelativeNameWhoseFullPathIsLong) {
   EXPECT_EQ(ReadWholeFile(name, 1 << 20), kData);
   EXPECT_EQ(WriteNewFile(name, Bytes("other"), GetParam()), TCreateResult::NameTaken);
   EXPECT_EQ(TTempDir::EntriesOf(dir_.File(relative)), std::vector<std::string>{"photo.gif"});
+}
+
+// A process ended while it writes the file (by Task Manager, a logoff, the
+// power button) leaves no file behind, neither the hidden temporary one nor
+// a partial one under the output's name: the system removes what the process
+// had marked for removal. The helper program writes the file and waits, its
+// data written, until it is ended here.
+TEST_P(NewFileWindows, AProcessEndedDuringTheWriteLeavesNoFile) {
+  const TTempDir markers;
+  const std::string marker = markers.File("written");
+  const std::wstring method =
+      GetParam() == TCreateMethod::OpenExclusive ? L"exclusive" : L"automatic";
+  std::wstring line = L"\"" + WideFromUtf8(KORVANE_HOLD_NEW_FILE_PATH) + L"\" \"" +
+                      WideFromUtf8(dir_.File("photo.gif")) + L"\" " + method + L" \"" +
+                      WideFromUtf8(marker) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &process))
+      << SystemErrorText(GetLastError());
+  const TWindowsHandle thread(process.hThread), child(process.hProcess);
+  // A fresh wine prefix takes seconds to start a program.
+  for (int wait = 0; wait < 600 && !FileExists(marker); ++wait) {
+    if (WaitForSingleObject(child.Get(), 100) == WAIT_OBJECT_0) break;
+  }
+  ASSERT_TRUE(FileExists(marker)) << "the helper did not reach the end of its write";
+  ASSERT_EQ(dir_.Entries().size(), 1u);
+  ASSERT_TRUE(TerminateProcess(child.Get(), 9));
+  ASSERT_EQ(WaitForSingleObject(child.Get(), 30000), WAIT_OBJECT_0);
+  // The system closes the ended process's handles, and so removes the file,
+  // as it ends the process; a moment is allowed for that all the same.
+  for (int wait = 0; wait < 50 && !dir_.Entries().empty(); ++wait) Sleep(100);
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, NewFileWindows,
