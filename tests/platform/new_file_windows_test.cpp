@@ -65,7 +65,8 @@ TEST_P(NewFileWindows, UnicodeNamesBeyondTheClassicPathLimit) {
 TEST_P(NewFileWindows, RelativeNameWhoseFullPathIsLong) {
   std::string relative;
   while (dir_.Path().size() + relative.size() < 256) {
-    relative += (relative.empty() ? "" : "\\") + std::string("folder-0123456789-abcdefghij");
+    if (!relative.empty()) relative += '\\';
+    relative += "folder-0123456789-abcdefghij";
     MakeFolder(dir_.File(relative));
   }
   ASSERT_LT(relative.size(), 248u);
@@ -91,9 +92,13 @@ TEST_P(NewFileWindows, AProcessEndedDuringTheWriteLeavesNoFile) {
   const std::string marker = markers.File("written");
   const std::wstring method =
       GetParam() == TCreateMethod::OpenExclusive ? L"exclusive" : L"automatic";
-  std::wstring line = L"\"" + WideFromUtf8(KORVANE_HOLD_NEW_FILE_PATH) + L"\" \"" +
-                      WideFromUtf8(dir_.File("photo.gif")) + L"\" " + method + L" \"" +
-                      WideFromUtf8(marker) + L"\"";
+  // Each argument quoted; none holds a quote of its own.
+  std::wstring line;
+  for (const std::wstring& arg :
+       {WideFromUtf8(KORVANE_HOLD_NEW_FILE_PATH), WideFromUtf8(dir_.File("photo.gif")), method,
+        WideFromUtf8(marker)}) {
+    line.append(line.empty() ? L"\"" : L" \"").append(arg).append(L"\"");
+  }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
