@@ -43,7 +43,9 @@ TPlace PlaceOf(const struct statx& status) {
   TPlace place;
   place.DeviceMajor = status.stx_dev_major;
   place.DeviceMinor = status.stx_dev_minor;
-  place.HasMount = (status.stx_mask & STATX_MNT_ID) != 0;
+  // An emulator may claim the mount and leave its number 0 (qemu's user
+  // mode does): then only the device tells.
+  place.HasMount = (status.stx_mask & STATX_MNT_ID) != 0 && status.stx_mnt_id != 0;
   place.Mount = status.stx_mnt_id;
   return place;
 }

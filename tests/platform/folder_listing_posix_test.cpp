@@ -6,8 +6,10 @@
 // process's own, so they vanish with it whatever happens.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,6 +65,15 @@ TFolderEntryKind KindOf(const std::vector<TFolderEntry>& entries, const std::str
   return entry == entries.end() ? TFolderEntryKind::Other : entry->Kind;
 }
 
+// Whether the system tells each file's mount, which alone tells a bind
+// mount from the same file system (an emulator may not: qemu's user mode
+// gives every file mount 0).
+bool SystemTellsMounts(const std::string& path) {
+  struct statx status;
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_MNT_ID, &status) != 0) return false;
+  return (status.stx_mask & STATX_MNT_ID) != 0 && status.stx_mnt_id != 0;
+}
+
 struct TMountCase {
   const char* Name;
   const char* Type;  // the file system mounted, or null for a bind mount of `outside`
@@ -84,6 +95,9 @@ TEST_P(FolderListingPosix, EntriesOnAnotherMountAreLeftOut) {
   const TMountCase& c = GetParam();
   if (!OwnMountNamespace()) GTEST_SKIP() << "mounting is not allowed here";
   const TTempDir temp;
+  if (c.Type == nullptr && !SystemTellsMounts(temp.Path())) {
+    GTEST_SKIP() << "this system does not tell a file's mount";
+  }
   const std::string dropped = temp.File("dropped");
   const std::string outside = temp.File("outside");
   MakeFolder(dropped);
