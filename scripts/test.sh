@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the format check, then a
-# release build and its tests, then the Windows build under wine, then the
+# release build and its tests, clang-tidy, the Debian package and its lint,
+# then the Windows build under wine (with its installer), then the
 # 64-bit ARM build under qemu, then the fuzz targets, then every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and the engine's
 # tests under ThreadSanitizer.
@@ -26,6 +27,12 @@ ctest --test-dir build/test --output-on-failure --no-tests=error -j"$jobs"
 
 # clang-tidy over the sources that build compiled.
 scripts/check-tidy.sh build/test
+
+# The Debian package, held to lintian and AppStream's validator (the check in
+# a fresh Debian system, scripts/check-linux-package.sh, downloads a whole
+# system and is run by hand).
+scripts/package-linux.sh
+scripts/lint-linux-package.sh build/linux/korvane_"$(sed -n 's/^project(Korvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"_amd64.deb
 
 # The Windows programs cross-built and tested under wine, and compared bit for
 # bit with the Linux korvane-cli just built.
