@@ -174,15 +174,13 @@ void SortPalette(TPalette& palette, int count) {
   std::sort(palette.begin(), palette.begin() + n);
 }
 
-void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount,
-                    TSearchState& search) {
+void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount) {
   const TExtendedPrecisionScope precision;  // the rounding of the means
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const TChannelRange* r = boxes[i]->Ranges;
     palette[i] = MakeColor(RoundMean(r[0].Mean), RoundMean(r[1].Mean), RoundMean(r[2].Mean));
   }
   SortPalette(palette, colorCount);
-  ClearIndexLists(search);
 }
 
 }  // namespace korvane

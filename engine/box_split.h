@@ -9,7 +9,6 @@
 
 #include "box_measure.h"
 #include "color_types.h"
-#include "nearest_search.h"
 #include "reduction_host.h"
 
 namespace korvane {
@@ -29,10 +28,9 @@ void SplitBoxes(const std::vector<TDistinctColor>& colors, int colorCount, TBoxL
 // Sorts the first count entries ascending by their 32-bit value.
 void SortPalette(TPalette& palette, int count);
 
-// Writes each box's rounded mean as one entry (in list order), sorts the
-// first colorCount entries and empties the candidate lists, which belonged to
-// the palette as it was.
-void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount, TSearchState& search);
+// Writes each box's rounded mean as one entry (in list order) and sorts the
+// first colorCount entries.
+void BoxesToPalette(const TBoxList& boxes, TPalette& palette, int colorCount);
 
 // A mean as a channel byte, rounded half up in extended precision: in double,
 // 127.49999999999999 + 0.5 would already round to 128.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "candidate_lists.h"
 #include "extended_float.h"
 #include "work_team.h"
 #include "x87_precision.h"
@@ -51,7 +52,7 @@ std::pair<int, int> CellRange(const TDistinctColors& colors, int part, int parts
   const auto total = static_cast<int64_t>(colors.Colors.size());
   const auto cellAt = [&](int k) {
     if (k == 0) return 0;
-    if (k == parts) return TSearchState::kCells;
+    if (k == parts) return kCellCount;
     const int64_t target = total * k / parts;
     return static_cast<int>(
         std::lower_bound(colors.CellStart.begin(), colors.CellStart.end() - 1, target) -
@@ -75,7 +76,7 @@ void Assign(const TDistinctColors& colors, const TPalette& palette, int colorCou
 }  // namespace
 
 void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount,
-                std::vector<TClusterSum>& clusters, TSearchState& search, int threads) {
+                std::vector<TClusterSum>& clusters, int threads) {
   // Each part assigns the colors of its own cells into sums of its own; the
   // sums are integers, so adding the parts' sums gives the same totals in
   // any order. Only the update below, on this thread, uses extended precision.
@@ -93,8 +94,6 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
       clusters[a].Count += parts[part][a].Count;
     }
   }
-  // The candidate lists of the shared search state belong to no pass.
-  ClearIndexLists(search);
   const TExtendedPrecisionScope precision;  // the cluster means
   for (int a = 0; a < colorCount; ++a) {
     const TClusterSum& cluster = clusters[a];
@@ -106,11 +105,11 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
 }
 
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
-                         int colorCount, TSearchState& search, int threads) {
+                         int colorCount, int threads) {
   std::vector<TClusterSum> clusters;
   clusters.reserve(colorCount);
   for (int pass = 0; pass < passes; ++pass) {
-    KMeansPass(colors, palette, colorCount, clusters, search, threads);
+    KMeansPass(colors, palette, colorCount, clusters, threads);
   }
 }
 

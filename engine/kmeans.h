@@ -9,7 +9,6 @@
 
 #include "color_types.h"
 #include "distinct_colors.h"
-#include "nearest_search.h"
 
 namespace korvane {
 
@@ -24,11 +23,11 @@ struct TClusterSum {
 // The colors are assigned on up to `threads` threads (the result is the
 // same for any number); the entries move on the calling thread.
 void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount,
-                std::vector<TClusterSum>& clusters, TSearchState& search, int threads = 1);
+                std::vector<TClusterSum>& clusters, int threads = 1);
 
 // Runs the given number of passes (none for 0 or less) over the image's
-// distinct colors. Leaves the candidate lists empty.
+// distinct colors.
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
-                         int colorCount, TSearchState& search, int threads = 1);
+                         int colorCount, int threads = 1);
 
 }  // namespace korvane

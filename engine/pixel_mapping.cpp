@@ -147,11 +147,11 @@ class TDiffusion {
   static constexpr int kSharedWidth = 2 * (kSlack + kPublish);
 
   TDiffusion(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-             TSearchState& search, int threads)
+             TColorCache& cache, int threads)
       : source_(source),
         destination_(destination),
         palette_(palette),
-        search_(search),
+        cache_(cache),
         width_(source.Width()),
         height_(source.Height()),
         ring_(kRing + 1, TErrorRow(width_)),
@@ -201,7 +201,7 @@ class TDiffusion {
     const TLanes sum =
         TKernel::Above(row.Above1, row.Above2, x) + TKernel::Current(row.Left1, row.Left2);
     // The working pixel carries no fourth byte: no answer depends on it.
-    const int index = CachedNearestIndex(search_, Adjusted(s, sum, TKernel::kDivisor), palette_);
+    const int index = CachedNearestIndex(cache_, Adjusted(s, sum, TKernel::kDivisor), palette_);
     row.Destination[x] = static_cast<uint8_t>(index);
     // The error is taken from the source as read: what was carried into this
     // pixel only steered its choice and is not passed on.
@@ -258,7 +258,7 @@ class TDiffusion {
   const TBitmap& source_;
   TBitmap& destination_;
   const TPalette& palette_;
-  TSearchState& search_;
+  TColorCache& cache_;
   const int width_, height_;
   std::vector<TErrorRow> ring_;  // kRing rows, then the row of zeros
   std::vector<TLanes> entries_;  // the palette's channels as vectors
@@ -268,9 +268,9 @@ class TDiffusion {
 
 template <typename TKernel>
 void MapDiffused(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-                 TSearchState& search, TReductionHost& host, int threads) {
+                 TColorCache& cache, TReductionHost& host, int threads) {
   if (source.Width() < TDiffusion<TKernel>::kSharedWidth) threads = 1;
-  TDiffusion<TKernel> diffusion(source, destination, palette, search, threads);
+  TDiffusion<TKernel> diffusion(source, destination, palette, cache, threads);
   TFinalRows final(host, destination);
   int reported = 0;
   RunParts(
@@ -290,7 +290,7 @@ struct alignas(64) TOpenRow {
 }  // namespace
 
 void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TSearchState& search, TReductionHost& host, int threads) {
+              TColorCache& cache, TReductionHost& host, int threads) {
   const int width = source.Width(), height = source.Height();
   int reported = 0;
   TFinalRows final(host, destination);
@@ -306,7 +306,7 @@ void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palet
         const uint8_t* src = source.ScanLine(y);
         uint8_t* dst = destination.ScanLine(y);
         for (int x = 0; x < width; ++x) {
-          dst[x] = static_cast<uint8_t>(CachedNearestIndex(search, PixelAt(src, x), palette));
+          dst[x] = static_cast<uint8_t>(CachedNearestIndex(cache, PixelAt(src, x), palette));
         }
       }
       open[part].row.store(y0 + kGroup * parts, std::memory_order_release);
@@ -327,13 +327,13 @@ void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palet
 }
 
 void MapFloydSteinberg(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-                       TSearchState& search, TReductionHost& host, int threads) {
-  MapDiffused<TFloydSteinberg>(source, destination, palette, search, host, threads);
+                       TColorCache& cache, TReductionHost& host, int threads) {
+  MapDiffused<TFloydSteinberg>(source, destination, palette, cache, host, threads);
 }
 
 void MapSierra(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-               TSearchState& search, TReductionHost& host, int threads) {
-  MapDiffused<TSierra>(source, destination, palette, search, host, threads);
+               TColorCache& cache, TReductionHost& host, int threads) {
+  MapDiffused<TSierra>(source, destination, palette, cache, host, threads);
 }
 
 }  // namespace korvane

@@ -9,18 +9,18 @@
 
 #include "bitmap.h"
 #include "color_types.h"
-#include "nearest_search.h"
+#include "color_cache.h"
 #include "reduction_host.h"
 
 namespace korvane {
 
 void MapPlain(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TSearchState& search, TReductionHost& host, int threads = 1);
+              TColorCache& cache, TReductionHost& host, int threads = 1);
 
 void MapFloydSteinberg(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-                       TSearchState& search, TReductionHost& host, int threads = 1);
+                       TColorCache& cache, TReductionHost& host, int threads = 1);
 
 void MapSierra(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-               TSearchState& search, TReductionHost& host, int threads = 1);
+               TColorCache& cache, TReductionHost& host, int threads = 1);
 
 }  // namespace korvane

@@ -10,13 +10,13 @@
 
 #include "NColorReduction.h"
 #include "box_split.h"
+#include "color_cache.h"
 #include "color_count.h"
 #include "distinct_colors.h"
 #include "error_measure.h"
 #include "format_line.h"
 #include "kmeans.h"
 #include "logical_palette.h"
-#include "nearest_search.h"
 #include "pixel_mapping.h"
 #include "to_32bit.h"
 #include "work_team.h"
@@ -50,26 +50,16 @@ void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
 }
 
 void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palette,
-              TDitherMode mode, TSearchState& search, TReductionHost& host, int threads) {
+              TDitherMode mode, TColorCache& cache, TReductionHost& host, int threads) {
   switch (mode) {
-    case TDitherMode::dmNone: MapPlain(source, destination, palette, search, host, threads); break;
+    case TDitherMode::dmNone: MapPlain(source, destination, palette, cache, host, threads); break;
     case TDitherMode::dmFloydSteinberg:
-      MapFloydSteinberg(source, destination, palette, search, host, threads);
+      MapFloydSteinberg(source, destination, palette, cache, host, threads);
       break;
     case TDitherMode::dmSierra:
-      MapSierra(source, destination, palette, search, host, threads);
+      MapSierra(source, destination, palette, cache, host, threads);
       break;
   }
-}
-
-// The cells that hold colors of the image: the mapping looks up each of
-// them at least once, so they are worth answering before it starts.
-std::vector<int> CellsInUse(const TDistinctColors& colors) {
-  std::vector<int> cells;
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    if (colors.CellStart[cell + 1] > colors.CellStart[cell]) cells.push_back(cell);
-  }
-  return cells;
 }
 
 void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host, int threads) {
@@ -81,7 +71,6 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   if (bitmap.PixelFormat() != TPixelFormat::pf24bit) ConvertTo32Bit(bitmap);
   if (bitmap.HasPalette()) bitmap.ReleasePalette();
 
-  auto search = std::make_unique<TSearchState>();
   // From here on the stages need only the distinct colors; a large image's
   // 66 MiB of counters go back before the palette is built.
   TDistinctColors colors = CountDistinctColors(bitmap, threads);
@@ -93,23 +82,25 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   {
     TBoxList boxes;
     SplitBoxes(colors.Colors, colorCount, boxes, host);
-    BoxesToPalette(boxes, palette, colorCount, *search);
+    BoxesToPalette(boxes, palette, colorCount);
   }
   const uint32_t t2 = host.Milliseconds();
 
   if (host.KMeansEnabled()) {
-    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, *search, threads);
+    RefinePaletteKMeans(colors, palette, kKMeansPasses, colorCount, threads);
   }
-  const std::vector<int> cells = CellsInUse(colors);
+  // The cells the mapping will look up, and how often.
+  const std::vector<TCellPixels> cells = PixelsByCell(colors);
   colors = TDistinctColors{};
   const uint32_t t3 = host.Milliseconds();
 
   conversion.Finish();
-  ClearColorCache(*search);
   TBitmap destination(bitmap.Width(), bitmap.Height(), TPixelFormat::pf8bit);
   destination.SetColorTable(CreateLogicalPalette(palette));
-  AnswerCells(*search, palette, cells, threads);
-  MapColor(bitmap, destination, palette, mode, *search, host, threads);
+  // The cache serves the final palette.
+  auto cache = std::make_unique<TColorCache>();
+  PrepareColorCache(*cache, palette, cells, threads);
+  MapColor(bitmap, destination, palette, mode, *cache, host, threads);
   const uint32_t t4 = host.Milliseconds();
 
   std::string errorLine;

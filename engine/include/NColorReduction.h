@@ -11,7 +11,8 @@
 //   3. box_split         split boxes of color space at the mean of their most
 //                        spread channel (box_measure: means and spreads)
 //   4. kmeans            optional refinement of the palette
-//   5. nearest_search    the nearest palette entry of a color, per cell
+//   5. candidate_lists   the nearest palette entry of a color, per cell
+//      color_cache       the mapping's answers: single colors or whole cells
 //   6. pixel_mapping     plain mapping or Floyd-Steinberg / Sierra diffusion
 //   7. error_measure     the average error line
 //   8. logical_palette   the 8-bit indexed result with its color table

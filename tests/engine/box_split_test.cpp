@@ -25,8 +25,7 @@ TPalette SplitPalette(const std::vector<uint32_t>& pixels, int colorCount,
   TBoxList boxes;
   SplitBoxes(CollectDistinctColors(h.histogram, h.distinct).Colors, colorCount, boxes, host);
   TPalette palette(PaletteLength(colorCount), 0);
-  auto search = std::make_unique<TSearchState>();
-  BoxesToPalette(boxes, palette, colorCount, *search);
+  BoxesToPalette(boxes, palette, colorCount);
   if (keep) *keep = std::move(boxes);
   return palette;
 }

@@ -17,11 +17,9 @@ struct TRefinement {
       : palette(std::move(start)) {
     const int distinct =
         CountColors(MakeImage(static_cast<int>(pixels.size()), 1, pixels), histogram);
-    RefinePaletteKMeans(CollectDistinctColors(histogram, distinct), palette, passes, colorCount,
-                        *search);
+    RefinePaletteKMeans(CollectDistinctColors(histogram, distinct), palette, passes, colorCount);
   }
   TColorHistogram histogram;
-  std::unique_ptr<TSearchState> search = std::make_unique<TSearchState>();
   TPalette palette;
 };
 
@@ -63,11 +61,14 @@ TEST(KMeans, ZeroPassesChangeNothing) {
   EXPECT_EQ(r.palette, start);
 }
 
-TEST(KMeans, LeavesTheCandidateListsEmpty) {
-  TRefinement r({Px(10, 10, 10), Px(90, 20, 20)}, Sixteen({Px(15, 15, 15)}, 0), 16, 2);
-  for (int cell = 0; cell < TSearchState::kCells; ++cell) {
-    EXPECT_TRUE(IndexList(*r.search, cell).empty());
-  }
+TEST(KMeans, EachPassSearchesThePaletteAsItStands) {
+  // Pass 1 gives (40, 40, 40) to entry 0 and moves that entry to
+  // (10, 10, 10); pass 2 must then find entry 1 nearer, which candidates
+  // kept from pass 1 (entry 0 at 20) would not.
+  const std::vector<uint32_t> pixels = {Px(40, 40, 40), Px(0, 0, 0), Px(0, 0, 0), Px(0, 0, 0),
+                                        Px(62, 62, 62)};
+  TRefinement r(pixels, Sixteen({Px(20, 20, 20), Px(62, 62, 62)}, Px(255, 255, 255)), 16, 2);
+  EXPECT_EQ(r.palette, Sixteen({Px(0, 0, 0), Px(51, 51, 51)}, Px(255, 255, 255)));
 }
 
 TEST(KMeans, RefinedPaletteIsNotSortedAgain) {

@@ -17,7 +17,7 @@ enum class TRoutine { Plain, FloydSteinberg, Sierra };
 struct TMapped {
   std::vector<uint8_t> Indices;
   int ProcessMessagesCalls = 0;
-  std::unique_ptr<TSearchState> Search;
+  std::unique_ptr<TColorCache> Cache;
 };
 
 TMapped Map(TRoutine routine, int width, int height, const std::vector<uint32_t>& pixels,
@@ -25,15 +25,14 @@ TMapped Map(TRoutine routine, int width, int height, const std::vector<uint32_t>
   const TBitmap source = MakeImage(width, height, pixels);
   TBitmap destination(width, height, TPixelFormat::pf8bit);
   TMapped out;
-  out.Search = std::make_unique<TSearchState>();
-  ClearColorCache(*out.Search);
+  out.Cache = std::make_unique<TColorCache>();
   test::TScriptedClockHost host;
   switch (routine) {
-    case TRoutine::Plain: MapPlain(source, destination, palette, *out.Search, host); break;
+    case TRoutine::Plain: MapPlain(source, destination, palette, *out.Cache, host); break;
     case TRoutine::FloydSteinberg:
-      MapFloydSteinberg(source, destination, palette, *out.Search, host);
+      MapFloydSteinberg(source, destination, palette, *out.Cache, host);
       break;
-    case TRoutine::Sierra: MapSierra(source, destination, palette, *out.Search, host); break;
+    case TRoutine::Sierra: MapSierra(source, destination, palette, *out.Cache, host); break;
   }
   out.Indices = test::IndicesOf(destination);
   out.ProcessMessagesCalls = host.ProcessMessagesCalls;

@@ -1,11 +1,9 @@
-#include "nearest_search.h"
+#include "candidate_lists.h"
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "vector_clones.h"
-#include "work_team.h"
 
 namespace korvane {
 
@@ -42,9 +40,9 @@ int NearDistance(int v, int lo) {
 
 // The position of the first candidate at the smallest distance. Every
 // distance is computed (no early exit on channel 0), which gives the same
-// answer as the pruned scan and lets the compiler use vector lanes; the
-// first position at the minimum is the lowest palette index among equals
-// because the list is ascending.
+// answer as a pruned scan and lets the compiler use vector lanes; the first
+// position at the minimum is the lowest palette index among equals because
+// the list is ascending.
 KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE int NearestPosition(const int32_t* candidates, int padded,
                                                               int k0, int k1, int k2) {
   const int32_t* c0 = candidates;
@@ -94,11 +92,6 @@ KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE void NearestOfMany(const int32_t* cand
 
 }  // namespace
 
-void ClearIndexLists(TSearchState& state) {
-  state.Cells.fill(TCandidateSpan{});
-  state.Pool.clear();
-}
-
 void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
   const int lo0 = 16 * (cell >> 8), lo1 = 16 * (cell >> 4 & 15), lo2 = 16 * (cell & 15);
   const int length = static_cast<int>(palette.size());
@@ -147,42 +140,10 @@ void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
   out.Padded = padded;
 }
 
-void BuildIndexList(TSearchState& state, const TPalette& palette, int i0, int i1, int i2) {
-  const int cell = i0 * 256 + i1 * 16 + i2;
-  TCandidates candidates;
-  BuildCandidates(palette, cell, candidates);
-  const std::size_t start = state.Pool.size();
-  const std::size_t size = 4 * static_cast<std::size_t>(candidates.Padded);
-  state.Pool.insert(state.Pool.end(), candidates.Block, candidates.Block + size);
-  state.Cells[cell] = {static_cast<int32_t>(start), candidates.Count};
-}
-
-TPaletteIndexList IndexList(const TSearchState& state, int cell) {
-  const TCandidateSpan span = state.Cells[cell];
-  const int32_t* indices = state.Pool.data() + span.Start + 3 * PaddedLength(span.Length);
-  return TPaletteIndexList(indices, indices + span.Length);
-}
-
-int FindNearestIndex(TSearchState& state, uint32_t key, const TPalette& palette) {
-  const int cell = CellOf(key);
-  if (state.Cells[cell].Length == 0)
-    BuildIndexList(state, palette, cell >> 8, cell >> 4 & 15, cell & 15);
-  const TCandidateSpan span = state.Cells[cell];
-  const int padded = PaddedLength(span.Length);
-  const int32_t* candidates = state.Pool.data() + span.Start;
+int NearestCandidate(const int32_t* candidates, int padded, uint32_t color) {
   const int p =
-      NearestPosition(candidates, padded, Channel(key, 0), Channel(key, 1), Channel(key, 2));
+      NearestPosition(candidates, padded, Channel(color, 0), Channel(color, 1), Channel(color, 2));
   return candidates[3 * padded + p];
-}
-
-}  // namespace korvane
-
-namespace korvane {
-
-void NearestForColors(const TSearchState& state, int cell, const int32_t* k0, const int32_t* k1,
-                      const int32_t* k2, int n, int32_t* nearest) {
-  const TCandidateSpan span = state.Cells[cell];
-  NearestForColors(state.Pool.data() + span.Start, span.Length, k0, k1, k2, n, nearest);
 }
 
 void NearestForColors(const int32_t* candidates, int count, const int32_t* k0, const int32_t* k1,
@@ -192,65 +153,6 @@ void NearestForColors(const int32_t* candidates, int count, const int32_t* k0, c
     NearestOfMany(candidates, count, PaddedLength(count), k0 + first, k1 + first, k2 + first, size,
                   nearest + first);
   }
-}
-
-void ClearColorCache(TSearchState& state) {
-  if (!state.Answers) state.Answers = TLargeBlock(std::size_t{1} << 24);
-  for (auto& flag : state.Answered) flag.store(kUnanswered, std::memory_order_relaxed);
-}
-
-namespace {
-
-// The nearest index of all 4096 colors of a cell into the table. The
-// candidate list lives on this thread's stack, so threads that answer
-// different cells at once share nothing but the palette, which no one
-// changes while mapping.
-void FillCellAnswers(uint8_t* answers, const TPalette& palette, int cell) {
-  const int i0 = cell >> 8, i1 = cell >> 4 & 15, i2 = cell & 15;
-  TCandidates candidates;
-  BuildCandidates(palette, cell, candidates);
-  // One plane of channel 2 at a time: 256 colors.
-  int32_t k0[256], k1[256], k2[256], nearest[256];
-  for (int c2 = 16 * i2; c2 < 16 * i2 + 16; ++c2) {
-    for (int j = 0; j < 256; ++j) {
-      k0[j] = 16 * i0 + (j & 15);
-      k1[j] = 16 * i1 + (j >> 4);
-      k2[j] = c2;
-    }
-    NearestForColors(candidates.Block, candidates.Count, k0, k1, k2, 256, nearest);
-    for (int j = 0; j < 256; ++j) {
-      answers[AnswerPosition(MakeColor(k0[j], k1[j], c2))] = static_cast<uint8_t>(nearest[j]);
-    }
-  }
-}
-
-}  // namespace
-
-void AnswerCell(TSearchState& state, const TPalette& palette, int cell) {
-  if (!state.Answers) state.Answers = TLargeBlock(std::size_t{1} << 24);
-  std::atomic<uint8_t>& flag = state.Answered[cell];
-  uint8_t expected = kUnanswered;
-  if (flag.compare_exchange_strong(expected, kAnswering, std::memory_order_acquire)) {
-    FillCellAnswers(state.Answers.get(), palette, cell);
-    flag.store(kAnswered, std::memory_order_release);
-    return;
-  }
-  // Another thread is answering this cell: its answers are the same ones,
-  // and they take a few microseconds.
-  while (flag.load(std::memory_order_acquire) != kAnswered) std::this_thread::yield();
-}
-
-void AnswerCells(TSearchState& state, const TPalette& palette, const std::vector<int>& cells,
-                 int threads) {
-  // Cells differ much in cost, so each thread takes the next one as it
-  // finishes; which thread answers a cell changes nothing in its answers.
-  std::atomic<std::size_t> next{0};
-  RunParts(threads, [&](int, int) {
-    for (std::size_t k = next.fetch_add(1, std::memory_order_relaxed); k < cells.size();
-         k = next.fetch_add(1, std::memory_order_relaxed)) {
-      AnswerCell(state, palette, cells[k]);
-    }
-  });
 }
 
 }  // namespace korvane
