@@ -22,20 +22,28 @@ constexpr int32_t kPadChannel0 = 1055;
 
 int PaddedLength(int length) { return (length + kLanes - 1) / kLanes * kLanes; }
 
-// Distance from value v to the farthest and to the nearest value of the
-// cell interval lo..lo+15 on one channel.
-int FarDistance(int v, int lo) {
-  const int hi = lo + 15;
-  if (v < lo) return hi - v;
-  if (v > hi) return v - lo;
-  return hi - v > v - lo ? hi - v : v - lo;
-}
-
-int NearDistance(int v, int lo) {
-  const int hi = lo + 15;
-  if (v < lo) return lo - v;
-  if (v > hi) return v - hi;
-  return 0;
+// For each entry, the weighted distance to the cell's farthest corner and
+// to its nearest point. On one channel, from value v to the cell's interval
+// lo..hi (hi = lo + 15): the farthest value lies max(hi - v, v - lo) away,
+// the nearest max(lo - v, v - hi, 0). Without branches the compiler spreads
+// the entries over vector lanes.
+KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE void CellDistances(const uint32_t* palette, int length,
+                                                             int lo0, int lo1, int lo2,
+                                                             int32_t* far, int32_t* near) {
+  for (int i = 0; i < length; ++i) {
+    const uint32_t e = palette[i];
+    const int32_t v0 = static_cast<int32_t>(e & 0xFF), v1 = static_cast<int32_t>(e >> 8 & 0xFF),
+                  v2 = static_cast<int32_t>(e >> 16 & 0xFF);
+    const int32_t f0 = std::max(lo0 + 15 - v0, v0 - lo0), f1 = std::max(lo1 + 15 - v1, v1 - lo1),
+                  f2 = std::max(lo2 + 15 - v2, v2 - lo2);
+    const int32_t n0 = std::max(std::max(lo0 - v0, v0 - lo0 - 15), 0),
+                  n1 = std::max(std::max(lo1 - v1, v1 - lo1 - 15), 0),
+                  n2 = std::max(std::max(lo2 - v2, v2 - lo2 - 15), 0);
+    far[i] =
+        ChannelWeights[0] * f0 * f0 + ChannelWeights[1] * f1 * f1 + ChannelWeights[2] * f2 * f2;
+    near[i] =
+        ChannelWeights[0] * n0 * n0 + ChannelWeights[1] * n1 * n1 + ChannelWeights[2] * n2 * n2;
+  }
 }
 
 // The position of the first candidate at the smallest distance. Every
@@ -96,34 +104,18 @@ void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
   const int lo0 = 16 * (cell >> 8), lo1 = 16 * (cell >> 4 & 15), lo2 = 16 * (cell & 15);
   const int length = static_cast<int>(palette.size());
 
+  int32_t far[256], near[256];
+  CellDistances(palette.data(), length, lo0, lo1, lo2, far, near);
   // Every color of the cell lies within bound of at least one entry: the
   // smallest distance from an entry to the cell's farthest corner.
-  int32_t bound = kFarthest;
-  for (int i = 0; i < length; ++i) {
-    const uint32_t e = palette[i];
-    const int f0 = FarDistance(Channel(e, 0), lo0);
-    int32_t t = ChannelWeights[0] * f0 * f0;
-    if (t >= bound) continue;
-    const int f1 = FarDistance(Channel(e, 1), lo1);
-    const int f2 = FarDistance(Channel(e, 2), lo2);
-    t += ChannelWeights[1] * f1 * f1 + ChannelWeights[2] * f2 * f2;
-    if (t < bound) bound = t;
-  }
-
+  const int32_t bound = *std::min_element(far, far + length);
   // An entry whose nearest point of the cell lies exactly at bound may still
   // tie for nearest there, so only entries strictly beyond it are dropped.
   int32_t chosen[256];
   int count = 0;
   for (int i = 0; i < length; ++i) {
-    const uint32_t e = palette[i];
-    const int n0 = NearDistance(Channel(e, 0), lo0);
-    int32_t t = ChannelWeights[0] * n0 * n0;
-    if (t > bound) continue;
-    const int n1 = NearDistance(Channel(e, 1), lo1);
-    const int n2 = NearDistance(Channel(e, 2), lo2);
-    t += ChannelWeights[1] * n1 * n1 + ChannelWeights[2] * n2 * n2;
-    if (t > bound) continue;
-    chosen[count++] = i;
+    chosen[count] = i;
+    count += near[i] <= bound;
   }
 
   const int padded = PaddedLength(count);

@@ -4,7 +4,7 @@
 // (each color depending on the answer before it, as in error diffusion). For palettes that give a
 // cell from one candidate to all 256, it prints both times, their ratio
 // (the single answers that cost as much as the whole cell) and the budget
-// the cache uses.
+// the cache uses, with the time of building the cell's list.
 //   bench_nearest_costs [--repeat R]
 #include <algorithm>
 #include <chrono>
@@ -32,6 +32,7 @@ struct TSample {
   int Count = 0;
   double Whole = 0;   // seconds for the 4096 answers, the list left out
   double Single = 0;  // seconds for one answer
+  double List = 0;    // seconds for the cell's candidate list
 };
 
 // Entries spread in a cube of side `spread` around the cell's middle: the
@@ -63,6 +64,15 @@ TSample Measure(const TPalette& palette, int cell, int repeat) {
     }
   }
   s.Whole = std::max(0.0, whole - listed);
+  {
+    double best = 1e9;
+    for (int r = 0; r < repeat; ++r) {
+      const auto start = TClock::now();
+      for (int k = 0; k < 100; ++k) BuildCandidates(palette, cell, *candidates);
+      best = std::min(best, Since(start) / 100);
+    }
+    s.List = best;
+  }
   // Single answers through the cache, as the mapping asks them, short of
   // the budget; the list's own time is taken off.
   const uint32_t base = MakeColor(16 * (cell >> 8), 16 * (cell >> 4 & 15), 16 * (cell & 15));
@@ -107,19 +117,21 @@ int Main(int argc, char** argv) {
       }
     }
   }
-  std::printf("%10s %8s %14s %12s %8s %8s\n", "candidates", "samples", "whole cell us", "single ns",
-              "ratio", "budget");
+  std::printf("%10s %8s %8s %14s %12s %8s %8s\n", "candidates", "samples", "list us",
+              "whole cell us", "single ns", "ratio", "budget");
   for (const auto& [bucket, samples] : buckets) {
-    double count = 0, whole = 0, single = 0;
+    double count = 0, whole = 0, single = 0, list = 0;
     for (const TSample& s : samples) {
       count += s.Count;
+      list += s.List;
       whole += s.Whole;
       single += s.Single;
     }
     const double n = static_cast<double>(samples.size());
-    count /= n, whole /= n, single /= n;
-    std::printf("%10.1f %8zu %14.2f %12.1f %8.0f %8d\n", count, samples.size(), whole * 1e6,
-                single * 1e9, whole / single, WholeCellBudget(static_cast<int>(count + 0.5)));
+    count /= n, whole /= n, single /= n, list /= n;
+    std::printf("%10.1f %8zu %8.2f %14.2f %12.1f %8.0f %8d\n", count, samples.size(), list * 1e6,
+                whole * 1e6, single * 1e9, whole / single,
+                WholeCellBudget(static_cast<int>(count + 0.5)));
   }
   return 0;
 }
