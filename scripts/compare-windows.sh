@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 linux_cli="$(realpath "$1")"
 windows_cli="$(realpath "$2")"
-testdata="$root/../shared/testdata"
+testdata=${KORVANE_TESTDATA_DIR:-$root/../shared/testdata}
 work="$(mktemp -d "${TMPDIR:-/tmp}/korvane-compare-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
