@@ -8,6 +8,7 @@
 //   bench_nearest_costs [--repeat R]
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -131,7 +132,7 @@ int Main(int argc, char** argv) {
     count /= n, whole /= n, single /= n, list /= n;
     std::printf("%10.1f %8zu %8.2f %14.2f %12.1f %8.0f %8d\n", count, samples.size(), list * 1e6,
                 whole * 1e6, single * 1e9, whole / single,
-                WholeCellBudget(static_cast<int>(count + 0.5)));
+                WholeCellBudget(static_cast<int>(std::lround(count))));
   }
   return 0;
 }

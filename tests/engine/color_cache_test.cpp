@@ -161,6 +161,7 @@ TEST(CachedNearestIndex, ThreadsAskingAtOnceGetTheSameAnswers) {
   constexpr int kThreads = 4, kQuestions = 3000;
   std::vector<int> wrong(kThreads, 0);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       std::mt19937 own(static_cast<uint32_t>(t));
