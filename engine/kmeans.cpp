@@ -19,6 +19,11 @@ int ClusterMean(int64_t sum, uint32_t count) {
   return static_cast<int>(mean + TExtended(0.5));
 }
 
+// Below this many colors a cell's colors are searched one by one, the
+// candidates in vector lanes; from it on together, the colors in the lanes
+// (a few colors would leave most lanes empty).
+constexpr int kFewColors = 8;
+
 void AssignCell(const TDistinctColor* colors, int n, const TCandidates& candidates, int colorCount,
                 std::vector<TClusterSum>& clusters) {
   constexpr int kChunk = 256;
@@ -31,7 +36,13 @@ void AssignCell(const TDistinctColor* colors, int n, const TCandidates& candidat
       k1[i] = Channel(key, 1);
       k2[i] = Channel(key, 2);
     }
-    NearestForColors(candidates.Block, candidates.Count, k0, k1, k2, size, nearest);
+    if (size < kFewColors) {
+      for (int i = 0; i < size; ++i) {
+        nearest[i] = NearestCandidate(candidates.Block, candidates.Padded, colors[first + i].Color);
+      }
+    } else {
+      NearestForColors(candidates.Block, candidates.Count, k0, k1, k2, size, nearest);
+    }
     for (int i = 0; i < size; ++i) {
       // In the 64- and 4-color modes a color nearest to one of the black
       // entries past N has no cluster: it moves no entry.
@@ -108,8 +119,13 @@ void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int p
                          int colorCount, int threads) {
   std::vector<TClusterSum> clusters;
   clusters.reserve(colorCount);
+  TPalette before;
   for (int pass = 0; pass < passes; ++pass) {
+    before = palette;
     KMeansPass(colors, palette, colorCount, clusters, threads);
+    // A pass that moved no entry would be followed by passes that see the
+    // same palette and move none either.
+    if (palette == before) break;
   }
 }
 

@@ -26,7 +26,8 @@ void KMeansPass(const TDistinctColors& colors, TPalette& palette, int colorCount
                 std::vector<TClusterSum>& clusters, int threads = 1);
 
 // Runs the given number of passes (none for 0 or less) over the image's
-// distinct colors.
+// distinct colors; once a pass moves no entry, the rest would move none
+// either and are left out.
 void RefinePaletteKMeans(const TDistinctColors& colors, TPalette& palette, int passes,
                          int colorCount, int threads = 1);
 

@@ -80,6 +80,49 @@ TEST(KMeans, RefinedPaletteIsNotSortedAgain) {
   EXPECT_GT(r.palette[0], r.palette[1]);
 }
 
+// The refinement leaves out passes only where they would change nothing:
+// its palette is that of every pass run in turn, for images whose cells
+// hold many colors or a few, and for palettes that settle early or never.
+struct TPassesCase {
+  const char* name;
+  int image;  // 0: noise, 1: photo-like, 2: three colors
+  int colorCount;
+};
+
+class RefinementPasses : public testing::TestWithParam<TPassesCase> {};
+
+TEST_P(RefinementPasses, EqualEveryPassRunInTurn) {
+  const TPassesCase& c = GetParam();
+  const TBitmap image = c.image == 0 ? test::NoiseImage(48, 32, 5)
+                        : c.image == 1
+                            ? test::PhotoLikeImage(48, 32, 6)
+                            : MakeImage(3, 1, {Px(1, 2, 3), Px(90, 9, 9), Px(9, 9, 200)});
+  TColorHistogram histogram;
+  const TDistinctColors colors = CollectDistinctColors(histogram, CountColors(image, histogram));
+  // Start from every seventh distinct color, the tail black.
+  TPalette start(PaletteLength(c.colorCount), 0);
+  for (int i = 0; i < c.colorCount; ++i) {
+    start[i] = colors.Colors[(7 * static_cast<std::size_t>(i)) % colors.Colors.size()].Color;
+  }
+  for (int passes : {1, 2, 5}) {
+    TPalette refined = start, stepped = start;
+    RefinePaletteKMeans(colors, refined, passes, c.colorCount);
+    std::vector<TClusterSum> clusters;
+    for (int pass = 0; pass < passes; ++pass) {
+      KMeansPass(colors, stepped, c.colorCount, clusters);
+    }
+    EXPECT_EQ(refined, stepped) << passes << " passes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefinementPasses,
+                         testing::Values(TPassesCase{"Noise256", 0, 256},
+                                         TPassesCase{"Noise16", 0, 16},
+                                         TPassesCase{"PhotoLike64", 1, 64},
+                                         TPassesCase{"PhotoLike4", 1, 4},
+                                         TPassesCase{"ThreeColors16", 2, 16}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(CollectDistinctColors, GroupsByCellWithCounts) {
   TColorHistogram histogram;
   CountColors(MakeImage(5, 1, {Px(0, 0, 9), Px(16, 0, 0), Px(0, 3, 0), Px(0, 0, 9), Px(0, 0, 17)}),
