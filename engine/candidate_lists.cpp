@@ -25,11 +25,13 @@ int PaddedLength(int length) { return (length + kLanes - 1) / kLanes * kLanes; }
 // For each entry, the weighted distance to the cell's farthest corner and
 // to its nearest point. On one channel, from value v to the cell's interval
 // lo..hi (hi = lo + 15): the farthest value lies max(hi - v, v - lo) away,
-// the nearest max(lo - v, v - hi, 0). Without branches the compiler spreads
-// the entries over vector lanes.
-KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE void CellDistances(const uint32_t* palette, int length,
-                                                             int lo0, int lo1, int lo2,
-                                                             int32_t* far, int32_t* near) {
+// the nearest max(lo - v, v - hi, 0). Returns the least distance to the
+// farthest corner. Without branches the compiler spreads the entries over
+// vector lanes.
+KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE int32_t CellDistances(const uint32_t* palette, int length,
+                                                                int lo0, int lo1, int lo2,
+                                                                int32_t* near) {
+  int32_t least = kFarthest;
   for (int i = 0; i < length; ++i) {
     const uint32_t e = palette[i];
     const int32_t v0 = static_cast<int32_t>(e & 0xFF), v1 = static_cast<int32_t>(e >> 8 & 0xFF),
@@ -39,11 +41,13 @@ KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE void CellDistances(const uint32_t* pal
     const int32_t n0 = std::max(std::max(lo0 - v0, v0 - lo0 - 15), 0),
                   n1 = std::max(std::max(lo1 - v1, v1 - lo1 - 15), 0),
                   n2 = std::max(std::max(lo2 - v2, v2 - lo2 - 15), 0);
-    far[i] =
+    const int32_t far =
         ChannelWeights[0] * f0 * f0 + ChannelWeights[1] * f1 * f1 + ChannelWeights[2] * f2 * f2;
+    least = std::min(least, far);
     near[i] =
         ChannelWeights[0] * n0 * n0 + ChannelWeights[1] * n1 * n1 + ChannelWeights[2] * n2 * n2;
   }
+  return least;
 }
 
 // The position of the first candidate at the smallest distance. Every
@@ -104,11 +108,10 @@ void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
   const int lo0 = 16 * (cell >> 8), lo1 = 16 * (cell >> 4 & 15), lo2 = 16 * (cell & 15);
   const int length = static_cast<int>(palette.size());
 
-  int32_t far[256], near[256];
-  CellDistances(palette.data(), length, lo0, lo1, lo2, far, near);
   // Every color of the cell lies within bound of at least one entry: the
   // smallest distance from an entry to the cell's farthest corner.
-  const int32_t bound = *std::min_element(far, far + length);
+  int32_t near[256];
+  const int32_t bound = CellDistances(palette.data(), length, lo0, lo1, lo2, near);
   // An entry whose nearest point of the cell lies exactly at bound may still
   // tie for nearest there, so only entries strictly beyond it are dropped.
   int32_t chosen[256];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "work_team.h"
 
@@ -39,15 +38,15 @@ const TListHeader& HeaderOf(const int32_t* list) {
 
 // Builds the cell's list into the arena and publishes it.
 const int32_t* MakeList(TColorCache& cache, const TPalette& palette, int cell) {
-  auto candidates = std::make_unique<TCandidates>();
-  BuildCandidates(palette, cell, *candidates);
-  const std::size_t values = 4 * static_cast<std::size_t>(candidates->Padded);
+  TCandidates candidates;
+  BuildCandidates(palette, cell, candidates);
+  const std::size_t values = 4 * static_cast<std::size_t>(candidates.Padded);
   auto* list =
       reinterpret_cast<int32_t*>(cache.Arena.Take(sizeof(TListHeader) + sizeof(int32_t) * values));
-  const TListHeader header{candidates->Count, candidates->Padded,
-                           WholeCellBudget(candidates->Count), 0};
+  const TListHeader header{candidates.Count, candidates.Padded, WholeCellBudget(candidates.Count),
+                           0};
   std::memcpy(list, &header, sizeof header);
-  std::memcpy(list + kHeaderValues, candidates->Block, sizeof(int32_t) * values);
+  std::memcpy(list + kHeaderValues, candidates.Block, sizeof(int32_t) * values);
   cache.Cells[cell].List.store(list, std::memory_order_release);
   return list;
 }
@@ -139,9 +138,9 @@ int AnswerSingly(TColorCache& cache, uint32_t pixel, const TPalette& palette) {
     } else {
       // Another thread is building the list: answer this color from a
       // list of its own rather than wait.
-      auto candidates = std::make_unique<TCandidates>();
-      BuildCandidates(palette, cell, *candidates);
-      return NearestCandidate(candidates->Block, candidates->Padded, pixel);
+      TCandidates candidates;
+      BuildCandidates(palette, cell, candidates);
+      return NearestCandidate(candidates.Block, candidates.Padded, pixel);
     }
   }
   const TListHeader& header = HeaderOf(list);
