@@ -102,6 +102,23 @@ KORVANE_VECTOR_CLONES KORVANE_NO_COVERAGE void NearestOfMany(const int32_t* cand
   }
 }
 
+// The block of the given entries (ascending indices), padded to whole
+// vectors with candidates that never win.
+void FillBlock(const TPalette& palette, const int32_t* chosen, int count, TCandidates& out) {
+  const int padded = PaddedLength(count);
+  int32_t* block = out.Block;
+  for (int p = 0; p < padded; ++p) {
+    const bool real = p < count;
+    const uint32_t e = real ? palette[chosen[p]] : 0;
+    block[p] = real ? Channel(e, 0) : kPadChannel0;
+    block[padded + p] = Channel(e, 1);
+    block[2 * padded + p] = Channel(e, 2);
+    block[3 * padded + p] = real ? chosen[p] : chosen[count - 1];
+  }
+  out.Count = count;
+  out.Padded = padded;
+}
+
 }  // namespace
 
 void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
@@ -121,18 +138,14 @@ void BuildCandidates(const TPalette& palette, int cell, TCandidates& out) {
     count += near[i] <= bound;
   }
 
-  const int padded = PaddedLength(count);
-  int32_t* block = out.Block;
-  for (int p = 0; p < padded; ++p) {
-    const bool real = p < count;
-    const uint32_t e = real ? palette[chosen[p]] : 0;
-    block[p] = real ? Channel(e, 0) : kPadChannel0;
-    block[padded + p] = Channel(e, 1);
-    block[2 * padded + p] = Channel(e, 2);
-    block[3 * padded + p] = real ? chosen[p] : chosen[count - 1];
-  }
-  out.Count = count;
-  out.Padded = padded;
+  FillBlock(palette, chosen, count, out);
+}
+
+void AllCandidates(const TPalette& palette, TCandidates& out) {
+  int32_t all[256];
+  const int length = static_cast<int>(palette.size());
+  for (int i = 0; i < length; ++i) all[i] = i;
+  FillBlock(palette, all, length, out);
 }
 
 int NearestCandidate(const int32_t* candidates, int padded, uint32_t color) {

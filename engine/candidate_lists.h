@@ -36,6 +36,10 @@ inline constexpr int kMaxCandidateValues = 4 * 256;
 // index order (never empty).
 void BuildCandidates(const TPalette& palette, int cell, TCandidates& out);
 
+// Every entry of the palette, in index order: the list for colors too few
+// to pay for a list of their own.
+void AllCandidates(const TPalette& palette, TCandidates& out);
+
 // The palette index nearest to one color among the candidates of a block
 // laid out as TCandidates::Block (fourth byte ignored).
 int NearestCandidate(const int32_t* candidates, int padded, uint32_t color);

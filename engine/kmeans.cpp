@@ -72,13 +72,24 @@ std::pair<int, int> CellRange(const TDistinctColors& colors, int part, int parts
   return {cellAt(part), cellAt(part + 1)};
 }
 
+// A cell's list costs about as much as this many scans of the whole
+// palette (bench_nearest_costs: 0.3-0.5 us against 75 ns for 256 entries,
+// and alike for 16): a cell with fewer colors searches the whole palette.
+constexpr int kColorsForAList = 5;
+
 void Assign(const TDistinctColors& colors, const TPalette& palette, int colorCount, int firstCell,
             int endCell, std::vector<TClusterSum>& clusters) {
   clusters.assign(colorCount, TClusterSum{});
   auto candidates = std::make_unique<TCandidates>();
+  auto everyEntry = std::make_unique<TCandidates>();
+  AllCandidates(palette, *everyEntry);
   for (int cell = firstCell; cell < endCell; ++cell) {
     const int first = colors.CellStart[cell], n = colors.CellStart[cell + 1] - first;
     if (n == 0) continue;
+    if (n < kColorsForAList) {
+      AssignCell(colors.Colors.data() + first, n, *everyEntry, colorCount, clusters);
+      continue;
+    }
     BuildCandidates(palette, cell, *candidates);
     AssignCell(colors.Colors.data() + first, n, *candidates, colorCount, clusters);
   }
