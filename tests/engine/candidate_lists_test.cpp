@@ -34,6 +34,21 @@ TEST(NearestCandidate, EqualsAFullScanOnRandomPalettes) {
   }
 }
 
+TEST(AllCandidates, ScanEqualsAFullScan) {
+  std::mt19937 rng(808);
+  auto all = std::make_unique<TCandidates>();
+  for (int trial = 0; trial < 24; ++trial) {
+    const TPalette palette = RandomPalette(rng, trial);
+    AllCandidates(palette, *all);
+    ASSERT_EQ(all->Count, static_cast<int>(palette.size()));
+    for (int k = 0; k < 500; ++k) {
+      const uint32_t color = static_cast<uint32_t>(rng());
+      ASSERT_EQ(NearestCandidate(all->Block, all->Padded, color), FullScan(color, palette))
+          << "trial " << trial;
+    }
+  }
+}
+
 TEST(NearestCandidate, EqualsAFullScanOnEveryCellBorder) {
   std::mt19937 rng(99);
   const TPalette palette = RandomPalette(rng, 1);
