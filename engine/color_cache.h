@@ -58,6 +58,8 @@ struct TCellState {
   std::atomic<uint8_t> Listing{0};            // a thread has started the list
 };
 
+// Each reduction run makes its own, so a nested run started while this one
+// waits for the window never touches it.
 struct TColorCache {
   TColorCache();
   // The 4096 answers of a cell answered whole (null until then), the color
