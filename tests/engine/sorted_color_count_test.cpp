@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "candidate_lists.h"
 #include "color_count.h"
 #include "color_histogram.h"
 #include "engine_test_support.h"
-#include "nearest_search.h"
 
 namespace korvane {
 namespace {
