@@ -17,6 +17,15 @@ std::string FilePart(std::string_view name) {
   return std::string(name.substr(FilePartStart(name)));
 }
 
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && PathDelimiters().find(path.back()) == std::string_view::npos) {
+    path += PathDelimiters().front();
+  }
+  path += name;
+  return path;
+}
+
 std::size_t ExtensionDot(std::string_view name) {
   const std::size_t start = FilePartStart(name);
   const std::size_t dot = name.rfind('.');

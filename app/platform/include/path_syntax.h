@@ -23,6 +23,11 @@ std::string DirectoryPart(std::string_view name);
 // The rest of name after its directory part.
 std::string FilePart(std::string_view name);
 
+// name inside folder: joined by the system's first delimiter, unless the
+// folder already ends with a delimiter ("/" or "C:\\" stays as it is);
+// an empty folder leaves the name as it is.
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
 // The position of the extension's dot: the last "." of the file part, or npos
 // when the file part has none (a dot in a folder's name is no extension's).
 std::size_t ExtensionDot(std::string_view name);
