@@ -6,10 +6,12 @@
 
 #include <vector>
 
+#include "current_folder.h"
 #include "errors.h"
 #include "free_name_writer.h"
 #include "gif_writer.h"
 #include "output_name.h"
+#include "path_syntax.h"
 #include "png_writer.h"
 
 namespace korvane {
@@ -17,7 +19,8 @@ namespace korvane {
 namespace {
 
 // The clipboard's image has no file; it is written under this name with its
-// extension changed, in the current directory.
+// extension changed, in the working folder, and named by its full path so
+// that the log tells the user where it went.
 constexpr const char* kClipboardFileName = "screenshot.bmp";
 
 }  // namespace
@@ -30,13 +33,14 @@ std::string UniqueFileName(const std::string& fileName) {
 
 void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host,
                      TBandEncoder* early) {
-  const std::string name = fileName.empty() ? kClipboardFileName : fileName;
   bool gif = false;
   if (host.IsChecked(TSettingItem::Gif)) {
     gif = true;
   } else if (!host.IsChecked(TSettingItem::Png)) {
     return;
   }
+  const std::string name =
+      fileName.empty() ? PathInFolder(CurrentFolder(), kClipboardFileName) : fileName;
   TNameSequence names(ChangeFileExt(name, gif ? ".gif" : ".png"));
   names.SkipTaken();
 

@@ -120,8 +120,8 @@ TEST_F(ClipboardTest, ConvertsTheClipboardsImageIntoTheCurrentDirectory) {
   ConvertImage("", host);
   ConvertImage("", host);
   ASSERT_EQ(host.Lines.size(), 12u);
-  EXPECT_EQ(host.Lines[4], "Output: screenshot.gif");
-  EXPECT_EQ(host.Lines[10], "Output: screenshot[1].gif");
+  EXPECT_EQ(host.Lines[4], "Output: " + dir.File("screenshot.gif"));
+  EXPECT_EQ(host.Lines[10], "Output: " + dir.File("screenshot[1].gif"));
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"screenshot.gif", "screenshot[1].gif"}));
 }
 

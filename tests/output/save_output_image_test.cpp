@@ -83,11 +83,13 @@ TEST_F(SaveOutput, CounterInTheInputNameIsKept) {
             Lines{"Output: " + dir_.File("photo[1][1].gif")});
 }
 
+// Logged by its full path: a user who started the window from the desktop
+// would not know which folder a bare "screenshot.gif" is in.
 TEST_F(SaveOutput, ClipboardWritesScreenshotInTheCurrentDirectory) {
   const TCurrentDirGuard inside(dir_.Path());
-  EXPECT_EQ(Save("", {Gif}), Lines{"Output: screenshot.gif"});
-  EXPECT_EQ(Save("", {Gif}), Lines{"Output: screenshot[1].gif"});
-  EXPECT_EQ(Save("", {Png}), Lines{"Output: screenshot.png"});
+  EXPECT_EQ(Save("", {Gif}), Lines{"Output: " + dir_.File("screenshot.gif")});
+  EXPECT_EQ(Save("", {Gif}), Lines{"Output: " + dir_.File("screenshot[1].gif")});
+  EXPECT_EQ(Save("", {Png}), Lines{"Output: " + dir_.File("screenshot.png")});
   EXPECT_EQ(dir_.Entries(), (Names{"screenshot.gif", "screenshot.png", "screenshot[1].gif"}));
 }
 

@@ -86,8 +86,10 @@ class TClipboardTests : public QObject {
     const QList<QStringList> blocks = LogBlocks(form);
     QCOMPARE(blocks.size(), 2);
     QCOMPARE(blocks[0].front(), QStringLiteral("Input: <ClipBoard>"));
-    QCOMPARE(blocks[0].back(), QStringLiteral("Output: screenshot.gif"));
-    QCOMPARE(blocks[1].back(), QStringLiteral("Output: screenshot[1].gif"));
+    // By its full path: the working folder is wherever the desktop started
+    // the window, often not where the user would look.
+    QCOMPARE(blocks[0].back(), "Output: " + folder.filePath("screenshot.gif"));
+    QCOMPARE(blocks[1].back(), "Output: " + folder.filePath("screenshot[1].gif"));
     QCOMPARE(FilesIn(folder), (QStringList{"screenshot.gif", "screenshot[1].gif"}));
     QCOMPARE(LogLines(form).back(), QString());
     // The written image keeps the clipboard's colors (six colors fit in 256).

@@ -200,8 +200,10 @@ TEST(Win32Clipboard, CommandWritesTheBitmapAsScreenshotInTheCurrentFolder) {
   const auto blocks = LogBlocks(form);
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].front(), "Input: <ClipBoard>");
-  EXPECT_EQ(blocks[0].back(), "Output: screenshot.gif");
-  EXPECT_EQ(blocks[1].back(), "Output: screenshot[1].gif");
+  // By its full path: the working folder is wherever the shell started the
+  // window, often not where the user would look.
+  EXPECT_EQ(blocks[0].back(), "Output: " + dir.File("screenshot.gif"));
+  EXPECT_EQ(blocks[1].back(), "Output: " + dir.File("screenshot[1].gif"));
   EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"screenshot.gif", "screenshot[1].gif"}));
   ClearClipboard(form.Handle());
 }

@@ -12,9 +12,9 @@ namespace korvane {
 
 // Reads the Gif and Png settings; with neither checked nothing is written
 // and nothing logged. An empty fileName stands for the clipboard and writes
-// "screenshot" with the new extension in the current directory, logged
-// with that relative name. The image is encoded in memory first, then the
-// file is created exclusively: a name that another program takes after it
+// "screenshot" with the new extension in the working folder, logged (and
+// named in errors) by its full path. The image is encoded in memory first,
+// then the file is created exclusively: a name that another program takes after it
 // was found free sends the output on to the next counter, and a directory
 // of the final name is an error.
 // Throws TEncodeError or TFileError naming the output file (std::bad_alloc
