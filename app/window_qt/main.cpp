@@ -1,9 +1,11 @@
 // Starts Korvane: the application, its title, the main window, the files
 // given on the command line, the event loop until the window closes.
 #include <QApplication>
-#include <QDir>
+#include <string>
 
 #include "application_title.h"
+#include "current_folder.h"
+#include "errors.h"
 #include "file_size_signal.h"
 #include "main_form.h"
 #include "start_files.h"
@@ -25,6 +27,15 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("korvane");
   korvane::TMainForm mainForm;
   mainForm.show();
-  mainForm.TakeStartFiles(korvane::StartFileNames(argc, argv, QDir::currentPath()));
+  // The working folder's own bytes: a folder whose name is not valid text
+  // would not survive a trip through Qt's strings.
+  std::string currentFolder;
+  try {
+    currentFolder = korvane::CurrentFolder();
+  } catch (const korvane::TFileError&) {
+    // A removed working folder: relative names stay as given, and their
+    // conversion says what is wrong.
+  }
+  mainForm.TakeStartFiles(korvane::StartFileNames(argc, argv, currentFolder));
   return QApplication::exec();
 }

@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <exception>
 #include <utility>
@@ -26,6 +28,7 @@
 #include "failure_text.h"
 #include "memo_font.h"
 #include "program_icon.h"
+#include "window_placement.h"
 #include "version.h"
 
 namespace korvane {
@@ -90,8 +93,51 @@ void TMainForm::PlaceWindow() {
   // The menu bar sits above the client area, as a native menu bar does; on a
   // desktop that shows the menu outside the window it takes no height.
   const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
-  setFixedSize(kClientWidth, menuHeight + kClientHeight);
+  designedSize_ = QSize(kClientWidth, menuHeight + kClientHeight);
+  setFixedSize(designedSize_);
   move(kWindowPosition);
+  KeepOnScreen();
+}
+
+void TMainForm::KeepOnScreen() {
+  // The screen the designed place is on, else the one Qt opens the window
+  // on.
+  const QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
+  if (screen == nullptr) screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  placedFrame_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                          frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  const TWindowPlacement placement =
+      PlacementOnScreen(kWindowPosition, designedSize_, placedFrame_, screen->availableGeometry());
+  if (placement.Size != size()) setFixedSize(placement.Size);
+  if (placement.Position != pos()) move(placement.Position);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The frame may be known only now.
+  if (!shown_) {
+    shown_ = true;
+    KeepOnScreen();
+  }
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A window manager frames the window after it is shown, which moves it:
+  // placed once more with that frame. Later moves are the user's.
+  if (shown_ && !framed_) {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (margins != placedFrame_) {
+      framed_ = true;
+      KeepOnScreen();
+    }
+  }
 }
 
 void TMainForm::FormCreate() {
@@ -125,21 +171,31 @@ void TMainForm::ClipboardMenuClick() {
     return;
   }
   // Files copied in the file manager (text/uri-list) convert as a drop.
-  std::vector<std::string> fileNames;
+  TDroppedNames names;
   try {
-    for (const QString& path : LocalFilePaths(data)) fileNames.push_back(FileSystemName(path));
+    names = DroppedNames(data);
   } catch (...) {
     ReportFailure(nullptr, std::current_exception());
     return;
   }
-  if (!fileNames.empty()) RunHandler(fileNames);
+  TakeDroppedNames(names);
+}
+
+void TMainForm::TakeDroppedNames(const TDroppedNames& names) {
+  if (!names.Refused.empty()) {
+    for (const std::string& uri : names.Refused) Log(RefusedUriLine(uri));
+    Log("");
+  }
+  if (!names.Files.empty()) RunHandler(names.Files);
 }
 
 void TMainForm::QuitMenuClick() { close(); }
 
 bool TMainForm::AnswerDrag(QDropEvent* event) {
   const Qt::DropAction action = HarmlessDropAction(event->possibleActions());
-  if (!AcceptsWork() || action == Qt::IgnoreAction || LocalFilePaths(event->mimeData()).isEmpty()) {
+  const TDroppedNames names = DroppedNames(event->mimeData());
+  if (!AcceptsWork() || action == Qt::IgnoreAction ||
+      (names.Files.empty() && names.Refused.empty())) {
     event->ignore();
     return false;
   }
@@ -155,15 +211,11 @@ void TMainForm::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(event); }
 void TMainForm::dropEvent(QDropEvent* event) {
   if (!AnswerDrag(event)) return;
   try {
-    std::vector<std::string> fileNames;
-    for (const QString& path : LocalFilePaths(event->mimeData())) {
-      fileNames.push_back(FileSystemName(path));
-    }
+    TDroppedNames names = DroppedNames(event->mimeData());
     // The file manager waits until this handler returns; the files are
     // converted right after, from the event loop, in the drop's order.
     QMetaObject::invokeMethod(
-        this, [this, fileNames = std::move(fileNames)] { RunHandler(fileNames); },
-        Qt::QueuedConnection);
+        this, [this, names = std::move(names)] { TakeDroppedNames(names); }, Qt::QueuedConnection);
   } catch (...) {
     // Taking the drop failed (out of memory): no input is concerned yet.
     ReportFailure(nullptr, std::current_exception());

@@ -1,19 +1,18 @@
 #include "start_files.h"
 
-#include <QFile>
+#include "path_syntax.h"
 
 namespace korvane {
 
 std::vector<std::string> StartFileNames(int argc, const char* const argv[],
-                                        const QString& currentFolder) {
-  // The arguments keep their bytes: a name that is not valid text in the
-  // locale still opens.
-  const std::string folder = QFile::encodeName(currentFolder).toStdString();
+                                        const std::string& currentFolder) {
+  // The arguments and the folder keep their bytes: a name that is not valid
+  // text in the locale still opens.
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     if (name.empty()) continue;
-    if (name.front() != '/') name.insert(0, folder.ends_with('/') ? folder : folder + '/');
+    if (name.front() != '/') name = PathInFolder(currentFolder, name);
     names.push_back(std::move(name));
   }
   return names;

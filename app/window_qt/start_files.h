@@ -3,16 +3,16 @@
 // name, never an option, so a name that begins with "-" is a name too.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <vector>
 
 namespace korvane {
 
-// argv[1] onward, in their order, as the file system spells them; a
-// relative name is made absolute from currentFolder, so that the log and
-// an error name the file as a drop would.
+// argv[1] onward, in their order, as the bytes the system gave; a relative
+// name is made absolute from currentFolder (the working folder's bytes, as
+// CurrentFolder gives them), so that the log and an error name the file as
+// a drop would. With no folder known, a relative name stays as given.
 std::vector<std::string> StartFileNames(int argc, const char* const argv[],
-                                        const QString& currentFolder);
+                                        const std::string& currentFolder);
 
 }  // namespace korvane

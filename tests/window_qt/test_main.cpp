@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   int failures = 0;
   for (auto makeSuite :
        {MakeMenuTableTests, MakeFormLayoutTests, MakeErrorMessageTests, MakeClipboardTests,
-        MakeDropTests, MakeBusyWindowTests, MakeDropHabitsTests}) {
+        MakeDropTests, MakeBusyWindowTests, MakeDropHabitsTests, MakeFileNameTests}) {
     const std::unique_ptr<QObject> suite = makeSuite();
     failures += QTest::qExec(suite.get(), argc, argv);
   }

@@ -29,6 +29,9 @@ std::unique_ptr<QObject> MakeClipboardTests();
 std::unique_ptr<QObject> MakeDropTests();
 std::unique_ptr<QObject> MakeBusyWindowTests();
 std::unique_ptr<QObject> MakeDropHabitsTests();
+std::unique_ptr<QObject> MakeFileNameTests();
+// Run in a program of their own (placement_main.cpp).
+std::unique_ptr<QObject> MakeWindowPlacementTests();
 
 // A path under the shared test data, such as "bmpsuite/g/rgb24.bmp".
 QString TestImage(const QString& relative);

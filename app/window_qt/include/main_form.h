@@ -24,10 +24,14 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMenu;
+class QMoveEvent;
 class QPlainTextEdit;
+class QShowEvent;
 class QStatusBar;
 
 namespace korvane {
+
+struct TDroppedNames;
 
 class TMainForm : public QMainWindow, public TConversionHost, private TDropWindow {
   Q_OBJECT
@@ -58,6 +62,9 @@ class TMainForm : public QMainWindow, public TConversionHost, private TDropWindo
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Keep the window wholly on its screen once its frame is known.
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Sees the log's keys: a held key's repeats run no shortcut.
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Keeps the status bar's text while the pointer crosses the menus.
@@ -68,11 +75,17 @@ class TMainForm : public QMainWindow, public TConversionHost, private TDropWindo
   void BuildMainMenu();
   QAction* AddMenuItem(const TMenuRow& row, QMenu* menu);
   void PlaceWindow();
+  // Moves the window, and makes it smaller where the screen is, so that its
+  // frame lies in the available area of its screen.
+  void KeepOnScreen();
   void FormCreate();
 
   void ClipboardMenuClick();
   void QuitMenuClick();
 
+  // Logs the refused URIs of a drop or a pasted file list, then converts
+  // its files.
+  void TakeDroppedNames(const TDroppedNames& names);
   // Whether the window takes this drag, with the action it answers.
   bool AnswerDrag(QDropEvent* event);
   // Converts one handler's inputs as one drop (RunDrop), with the busy
@@ -102,6 +115,12 @@ class TMainForm : public QMainWindow, public TConversionHost, private TDropWindo
   QPlainTextEdit* Memo = nullptr;
   QStatusBar* StatusBar = nullptr;
   QCursor memoCursor_;
+  // The window's size as designed, before KeepOnScreen cuts it to a small
+  // screen, and the frame it was last placed with.
+  QSize designedSize_;
+  QMargins placedFrame_;
+  bool shown_ = false;
+  bool framed_ = false;
   std::array<QAction*, kSettingItemCount> settingItems_{};
   TErrorReporter errorReporter_;
   TConvertFunction convert_;
