@@ -1,7 +1,7 @@
 #include "wide_text.h"
 
-#include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "win_owners.h"
 
@@ -9,32 +9,105 @@ namespace korvane {
 
 namespace {
 
-int CheckedLength(std::size_t length) {
-  if (length > static_cast<std::size_t>(INT_MAX))
-    throw std::length_error("text too long to convert");
-  return static_cast<int>(length);
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void AppendUtf8(std::string& text, char32_t code) {
+  if (code < 0x80) {
+    text.push_back(char(code));
+  } else if (code < 0x800) {
+    text.push_back(char(0xC0 | (code >> 6)));
+    text.push_back(char(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    text.push_back(char(0xE0 | (code >> 12)));
+    text.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+    text.push_back(char(0x80 | (code & 0x3F)));
+  } else {
+    text.push_back(char(0xF0 | (code >> 18)));
+    text.push_back(char(0x80 | ((code >> 12) & 0x3F)));
+    text.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+    text.push_back(char(0x80 | (code & 0x3F)));
+  }
+}
+
+void AppendUtf16(std::wstring& text, char32_t code) {
+  if (code < 0x10000) {
+    text.push_back(wchar_t(code));
+  } else {
+    text.push_back(wchar_t(0xD800 + ((code - 0x10000) >> 10)));
+    text.push_back(wchar_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
+  }
+}
+
+// The code (or lone surrogate) that starts at text[i], and its length in
+// bytes; for an invalid sequence U+FFFD and the length of its longest valid
+// beginning (at least 1), so each broken sequence gives one U+FFFD.
+std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t code = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+    // No overlong form; ED A0-BF, a lone surrogate's form, is taken.
+    if (lead == 0xE0) low = 0xA0;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {kReplacement, 1};
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i + k >= text.size()) return {kReplacement, k};
+    const unsigned char next = byte(i + k);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return {kReplacement, k};
+    code = (code << 6) | (next & 0x3F);
+  }
+  return {code, length};
 }
 
 }  // namespace
 
+// Not the system's converters: they turn a lone surrogate into U+FFFD, and
+// NTFS allows one in a name. A name read from the system (a drop, the
+// command line, a folder's listing) would then name another file, or
+// none. The surrogate is kept in the three bytes UTF-8 would give its value
+// (the form known as WTF-8) and given back to the system as the same unit,
+// so the file opens by its real name and its output is written beside it.
 std::wstring WideFromUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = CheckedLength(text.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  if (wide <= 0) throw std::runtime_error("cannot convert a text from UTF-8");
-  std::wstring result(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), wide);
+  std::wstring result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [code, length] = DecodeAt(text, i);
+    AppendUtf16(result, code);
+    i += length;
+  }
   return result;
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = CheckedLength(text.size());
-  const int narrow =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (narrow <= 0) throw std::runtime_error("cannot convert a text to UTF-8");
-  std::string result(static_cast<std::size_t>(narrow), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), narrow, nullptr, nullptr);
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = static_cast<char16_t>(text[i]);
+    if (IsHighSurrogate(code) && i + 1 < text.size() &&
+        IsLowSurrogate(static_cast<char16_t>(text[i + 1]))) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    }
+    AppendUtf8(result, code);
+  }
   return result;
 }
 

@@ -9,7 +9,10 @@
 
 namespace korvane {
 
-// Invalid sequences become U+FFFD in either direction.
+// A lone surrogate, which NTFS names may hold, goes both ways unchanged:
+// UTF-16 gives it as the three bytes UTF-8 would give its value, and those
+// bytes give it back, so a name read from the system opens the same file.
+// Any other invalid UTF-8 sequence becomes U+FFFD.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 
