@@ -1,5 +1,7 @@
 #include "form_layout.h"
 
+#include <algorithm>
+
 namespace korvane::win {
 
 namespace {
@@ -14,7 +16,22 @@ int Scale(int length, int dpi) {
                                       : -((-scaled + half) / kDesignDpi));
 }
 
+// One side: the length cut to the room, then the start moved so that the
+// window ends inside the area.
+void Fit(long& start, long& end, long first, long last) {
+  const long length = std::max(1L, std::min(end - start, last - first));
+  start = std::max(first, std::min(start, last - length));
+  end = start + length;
+}
+
 }  // namespace
+
+TScreenRect KeptInArea(const TScreenRect& window, const TScreenRect& area) {
+  TScreenRect placed = window;
+  Fit(placed.Left, placed.Right, area.Left, area.Right);
+  Fit(placed.Top, placed.Bottom, area.Top, area.Bottom);
+  return placed;
+}
 
 TFormLayout ScaledFormLayout(int dpi) {
   if (dpi <= 0) dpi = kDesignDpi;

@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -196,12 +197,37 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
     SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (!MoveWindow(memo_, 0, 0, layout.ClientWidth, layout.MemoHeight(), TRUE)) {
+  KeepInWorkArea();
+  // The client area the work area left: the log takes what the status bar
+  // does not.
+  GetClientRect(window_, &client);
+  const int clientWidth = client.right;
+  const int memoHeight = std::max(0, int(client.bottom) - layout.StatusBarHeight);
+  if (!MoveWindow(memo_, 0, 0, clientWidth, memoHeight, TRUE)) {
     throw std::runtime_error("cannot place the log: " + SystemErrorText(GetLastError()));
   }
-  if (!MoveWindow(statusBar_, 0, layout.MemoHeight(), layout.ClientWidth, layout.StatusBarHeight,
-                  TRUE)) {
+  if (!MoveWindow(statusBar_, 0, memoHeight, clientWidth, layout.StatusBarHeight, TRUE)) {
     throw std::runtime_error("cannot place the status bar: " + SystemErrorText(GetLastError()));
+  }
+}
+
+void TMainForm::KeepInWorkArea() {
+  RECT window{};
+  if (!GetWindowRect(window_, &window)) return;
+  const HMONITOR monitor = MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return;
+  const TScreenRect placed =
+      KeptInArea({window.left, window.top, window.right, window.bottom},
+                 {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+  if (placed.Left == window.left && placed.Top == window.top && placed.Right == window.right &&
+      placed.Bottom == window.bottom) {
+    return;
+  }
+  if (!SetWindowPos(window_, nullptr, placed.Left, placed.Top, placed.Right - placed.Left,
+                    placed.Bottom - placed.Top, SWP_NOZORDER | SWP_NOACTIVATE)) {
+    throw std::runtime_error("cannot place the window: " + SystemErrorText(GetLastError()));
   }
 }
 

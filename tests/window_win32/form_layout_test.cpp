@@ -202,6 +202,64 @@ TEST(Win32Form, WindowFollowsANewDisplayScaling) {
   EXPECT_NE(statusFont, SystemStatusFontHeight(96));
 }
 
+TEST(Win32Form, WindowIsKeptInTheWorkArea) {
+  const struct {
+    TScreenRect Window;
+    TScreenRect Area;
+    TScreenRect Expected;
+  } cases[] = {
+      // Fits: stays where it was designed to be.
+      {{342, 217, 864, 596}, {0, 0, 1600, 960}, {342, 217, 864, 596}},
+      // 200 % on 1600 x 1000 with a taskbar of 40 at the bottom.
+      {{684, 434, 1712, 1186}, {0, 0, 1600, 960}, {572, 208, 1600, 960}},
+      // A taskbar on the left, and a second monitor to the right.
+      {{0, 0, 522, 379}, {48, 0, 1600, 1000}, {48, 0, 570, 379}},
+      {{342, 217, 864, 596}, {1600, 0, 3200, 1000}, {1600, 217, 2122, 596}},
+      // Larger than the area: as large as the area.
+      {{1026, 651, 2568, 1779}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
+  };
+  for (const auto& c : cases) {
+    const TScreenRect placed = KeptInArea(c.Window, c.Area);
+    SCOPED_TRACE(c.Window.Left);
+    EXPECT_EQ(placed.Left, c.Expected.Left);
+    EXPECT_EQ(placed.Top, c.Expected.Top);
+    EXPECT_EQ(placed.Right, c.Expected.Right);
+    EXPECT_EQ(placed.Bottom, c.Expected.Bottom);
+  }
+}
+
+// On a display scaled to 200 % and 300 % the window grows from its place;
+// the whole of it stays in its monitor's work area, made smaller where the
+// area is, with the log and the status bar filling what is left.
+TEST(Win32Form, ScaledWindowStaysInItsMonitorsWorkArea) {
+  for (const UINT dpi : {192u, 288u}) {
+    SCOPED_TRACE(dpi);
+    TMainForm form(false);
+    SIZE size{};
+    SendMessageW(form.Handle(), kGetDpiScaledSize, dpi, reinterpret_cast<LPARAM>(&size));
+    ChangeScaling(form, dpi, size);
+
+    RECT window{};
+    GetWindowRect(form.Handle(), &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(
+        GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_LE(window.right, work.right);
+    EXPECT_LE(window.bottom, work.bottom);
+    const RECT client = ClientRectOf(form.Handle());
+    const RECT memo = PlaceOf(form.MemoHandle());
+    const RECT status = PlaceOf(form.StatusBarHandle());
+    EXPECT_EQ(memo.right - memo.left, client.right);
+    EXPECT_EQ(status.right - status.left, client.right);
+    EXPECT_EQ(memo.bottom, status.top);
+    EXPECT_EQ(status.bottom, client.bottom);
+  }
+}
+
 // A failure while following the new scaling concerns no input: it is told
 // as what it is, not as a failure of the clipboard's image. The status bar
 // is taken away to make the layout fail.

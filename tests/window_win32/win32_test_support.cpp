@@ -70,8 +70,14 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 HDROP MakeDrop(const std::vector<std::string>& paths) {
+  std::vector<std::wstring> wide;
+  for (const std::string& path : paths) wide.push_back(WideFromUtf8(path));
+  return MakeDrop(wide);
+}
+
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
   std::wstring list;
-  for (const std::string& path : paths) list += WideFromUtf8(path) + L'\0';
+  for (const std::wstring& path : paths) list += path + L'\0';
   list += L'\0';
   const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
   TGlobalMemory memory(GlobalAlloc(GHND, size));

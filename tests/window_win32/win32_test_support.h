@@ -39,6 +39,9 @@ std::vector<std::string> FilesIn(const std::string& folder);
 // The drop handle the shell would post with WM_DROPFILES: a DROPFILES
 // header and the paths as wide text. The window releases it.
 HDROP MakeDrop(const std::vector<std::string>& paths);
+// The same from the system's own names, which need not be valid UTF-16 (a
+// lone surrogate is allowed in an NTFS name).
+HDROP MakeDrop(const std::vector<std::wstring>& paths);
 
 // Every line of the log.
 std::vector<std::string> LogLines(const TMainForm& form);

@@ -74,6 +74,9 @@ class TMainForm : public TConversionHost, private TDropWindow {
   void CreateWnd();
   void CreateComponents();
   void ApplyLayout(const TFormLayout& layout, const RECT* suggested);
+  // Moves the window, and makes it smaller where the work area is, so that
+  // it lies wholly in its monitor's work area.
+  void KeepInWorkArea();
   void FormCreate();
 
   void MenuChoice(UINT id);
