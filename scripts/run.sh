@@ -2,7 +2,7 @@
 # Builds Korvane and runs its main job.
 #   scripts/run.sh                    converts a copy of the sample image and prints the log
 #   scripts/run.sh [OPTION]... FILE...  converts your files (options as korvane-cli --help shows)
-#   scripts/run.sh --window           opens the window
+#   scripts/run.sh --window           opens the window, in your home folder
 # The build lives in build/release; nothing else in the checkout is written.
 # Build messages go to standard error, so standard output carries only the log.
 set -euo pipefail
@@ -25,7 +25,11 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF
 cmake --build build/release -j"$(nproc)" --target "$target" >&2
 
 if [ "$window" = ON ]; then
-  exec build/release/app/window_qt/korvane
+  # Started in the home folder, as the desktop's menu entry starts it: the
+  # clipboard's image is written to the working folder, and it must not
+  # land in the checkout.
+  cd "${HOME:-$caller_dir}"
+  exec "$root/build/release/app/window_qt/korvane"
 fi
 
 cli="$root/build/release/app/cli/korvane-cli"
