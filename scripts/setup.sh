@@ -37,8 +37,8 @@ window_pkgs=(
   xvfb xauth               # xvfb-run: the window on a machine without a desktop
 )
 bench_pkgs=(
-  pngquant imagemagick     # what bench/e2e/run_e2e.sh compares with; ImageMagick also makes its inputs
-  hyperfine                # its timings
+  pngquant imagemagick     # what bench/e2e/run_e2e.sh and run_sizes.sh compare with; ImageMagick also makes their inputs
+  hyperfine                # their timings
   time                     # its peak memory figures (/usr/bin/time -v)
   lomiri-wallpapers-20.04  # the real 20-megapixel photograph it converts (Kleiber_by_Lukas_Baubkus.jpg, CC BY-SA 3.0)
 )
