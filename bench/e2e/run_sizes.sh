@@ -20,6 +20,7 @@
 #   RUNS=5 bench/e2e/run_sizes.sh
 #   SIZES="64 256 20mp" bench/e2e/run_sizes.sh   some sizes only (names as printed)
 #   CORES=0,1 JOBS=2 bench/e2e/run_sizes.sh
+#   BUILD_JOBS=4 bench/e2e/run_sizes.sh       builds korvane-cli on 4 jobs (default: every core)
 # Installs nothing: scripts/setup.sh bench brings the tools and the photograph.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -82,7 +83,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Building korvane-cli (release) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=OFF -DKORVANE_FUZZ=OFF \
   -DKORVANE_BUILD_WINDOW=OFF -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target korvane-cli -j"$(nproc)" >/dev/null
+cmake --build "$build" --target korvane-cli -j"${BUILD_JOBS:-$(nproc)}" >/dev/null
 cli=$build/app/cli/korvane-cli
 cli_options=()
 if "$cli" --help 2>&1 | grep -q -- '--jobs'; then
