@@ -15,7 +15,8 @@
 # korvane-cli with --jobs $JOBS (default 1: one file after another) when it
 # has that option. For each size it prints the median time per file of each
 # program, the CPU time per file, and Korvane's time as a share of the other
-# program's; the machine's load before and after.
+# program's, of the medians and of the fastest runs; the machine's load
+# before and after.
 #   bench/e2e/run_sizes.sh                   3 timed runs per batch, after one warm-up
 #   RUNS=5 bench/e2e/run_sizes.sh
 #   SIZES="64 256 20mp" bench/e2e/run_sizes.sh   some sizes only (names as printed)
@@ -129,7 +130,7 @@ trap 'rm -rf "$work"' EXIT
 # files of one run must not be there for the next.
 run=$work/run
 
-declare -A median cpu outputs
+declare -A median best cpu outputs
 time_batch() {
   local name=$1 command=$2 fresh=$3
   hyperfine --style basic --runs "$runs" --warmup 1 --prepare "$fresh" \
@@ -140,6 +141,7 @@ time_batch() {
   }
   # command,mean,stddev,median,user,system,min,max
   median[$name]=$(awk -F, 'NR == 2 { print $4 }' "$work/$name.csv")
+  best[$name]=$(awk -F, 'NR == 2 { print $7 }' "$work/$name.csv")
   cpu[$name]=$(awk -F, 'NR == 2 { print $5 + $6 }' "$work/$name.csv")
   # The last run's folder holds the links and the files written.
   outputs[$name]=$(find "$run" -maxdepth 1 -type f | wc -l)
@@ -149,9 +151,9 @@ per_file_ms() { awk -v t="$1" -v n="$2" 'BEGIN { printf "%.2f", t * 1000 / n }';
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 summary=$work/summary
-printf '%-6s %-11s %5s | %11s %11s %9s %9s %6s | %11s %11s %9s %9s %6s\n' \
-  size pixels files "korvane ms" "pngquant ms" "k CPU ms" "pq CPU ms" ratio \
-  "korvane ms" "magick ms" "k CPU ms" "im CPU ms" ratio >"$summary"
+printf '%-6s %-11s %5s | %11s %11s %9s %9s %6s %6s | %11s %11s %9s %9s %6s %6s\n' \
+  size pixels files "korvane ms" "pngquant ms" "k CPU ms" "pq CPU ms" ratio best \
+  "korvane ms" "magick ms" "k CPU ms" "im CPU ms" ratio best >"$summary"
 for name in $wanted; do
   count=${size_count[$name]}
   dir=$sizes_dir/$name
@@ -177,17 +179,20 @@ for name in $wanted; do
       exit 1
     fi
   done
-  printf '%-6s %-11s %5d | %11s %11s %9s %9s %6s | %11s %11s %9s %9s %6s\n' "$name" "$pixels" "$count" \
+  printf '%-6s %-11s %5d | %11s %11s %9s %9s %6s %6s | %11s %11s %9s %9s %6s %6s\n' \
+    "$name" "$pixels" "$count" \
     "$(per_file_ms "${median[$name.korvane_png]}" "$count")" \
     "$(per_file_ms "${median[$name.pngquant]}" "$count")" \
     "$(per_file_ms "${cpu[$name.korvane_png]}" "$count")" \
     "$(per_file_ms "${cpu[$name.pngquant]}" "$count")" \
     "$(ratio "${median[$name.korvane_png]}" "${median[$name.pngquant]}")" \
+    "$(ratio "${best[$name.korvane_png]}" "${best[$name.pngquant]}")" \
     "$(per_file_ms "${median[$name.korvane_gif]}" "$count")" \
     "$(per_file_ms "${median[$name.imagemagick]}" "$count")" \
     "$(per_file_ms "${cpu[$name.korvane_gif]}" "$count")" \
     "$(per_file_ms "${cpu[$name.imagemagick]}" "$count")" \
-    "$(ratio "${median[$name.korvane_gif]}" "${median[$name.imagemagick]}")" >>"$summary"
+    "$(ratio "${median[$name.korvane_gif]}" "${median[$name.imagemagick]}")" \
+    "$(ratio "${best[$name.korvane_gif]}" "${best[$name.imagemagick]}")" >>"$summary"
 done
 
 echo
@@ -198,5 +203,6 @@ echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc --all) processor
 echo "korvane-cli: $jobs_note; median of $runs runs after a warm-up, one process per batch"
 echo "Tools: $(pngquant --version 2>&1 | head -1 | sed 's/^/pngquant /'); $("$mogrify" -version | head -1 | sed 's/^Version: //')"
 echo "Per file: median wall time of the batch / files; CPU = user + system of the batch / files;"
-echo "ratio = korvane's median / the other program's (PNG -> 256-color F-S PNG left, JPEG -> 256-color GIF right)"
+echo "ratio = korvane's median / the other program's, best = the same of the fastest runs (under load the"
+echo "fastest run is the one least held up by other work); PNG -> 256-color F-S PNG left, JPEG -> 256-color GIF right"
 cat "$summary"
