@@ -48,16 +48,18 @@ bool ReadAll(int fd, const std::string& fileName, std::size_t sizeHint, uint64_t
   return true;
 }
 
-}  // namespace
+// O_NONBLOCK: opening a named pipe for reading would otherwise wait for a
+// writer, and a device could wait for its hardware, before fstat can say
+// what the name is.
+int OpenWithoutWaiting(const std::string& fileName) {
+  return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
-                                                  const std::function<void()>& betweenReads) {
-  // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a
-  // writer, and a device could wait for its hardware, before fstat can say
-  // what the name is.
-  TPosixFileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+// Gives the opened file's status and makes its reads blocking ones again;
+// anything but a regular file is refused before a byte is read.
+void CheckRegularFile(const TPosixFileDescriptor& fd, const std::string& fileName,
+                      struct stat& info) {
   if (!fd.Valid()) ThrowFileError(fileName, "cannot open", errno);
-  struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) ThrowFileError(fileName, "cannot open", errno);
   // Opening a folder read-only succeeds here; say what it is.
   if (S_ISDIR(info.st_mode)) throw TFileError(fileName + ": not a regular file (a folder)");
@@ -67,6 +69,15 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, u
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ThrowFileError(fileName, "cannot open", errno);
   }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
+                                                  const std::function<void()>& betweenReads) {
+  const TPosixFileDescriptor fd(OpenWithoutWaiting(fileName));
+  struct stat info {};
+  CheckRegularFile(fd, fileName, info);
   if (static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
   std::vector<uint8_t> bytes;
   if (!ReadAll(fd.Get(), fileName, static_cast<std::size_t>(info.st_size), maxBytes, betweenReads,
@@ -74,6 +85,27 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, u
     return std::nullopt;
   }
   return bytes;
+}
+
+TFileStart ReadFileStart(const std::string& fileName, std::size_t maxBytes) {
+  const TPosixFileDescriptor fd(OpenWithoutWaiting(fileName));
+  struct stat info {};
+  CheckRegularFile(fd, fileName, info);
+  TFileStart start;
+  start.Size = static_cast<uint64_t>(info.st_size);
+  start.Bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(maxBytes, start.Size)));
+  std::size_t used = 0;
+  while (used < start.Bytes.size()) {
+    const ssize_t got = ::read(fd.Get(), start.Bytes.data() + used, start.Bytes.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(fileName, "cannot read", errno);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  start.Bytes.resize(used);
+  return start;
 }
 
 }  // namespace korvane

@@ -24,4 +24,14 @@ inline constexpr std::size_t kFileReadPiece = std::size_t{8} << 20;
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& fileName, uint64_t maxBytes,
                                                   const std::function<void()>& betweenReads = {});
 
+// The first bytes of a file and its whole size, for a look at its header (or
+// its size alone, with maxBytes 0) without reading the rest.
+struct TFileStart {
+  std::vector<uint8_t> Bytes;  // at most maxBytes, fewer when the file is shorter
+  uint64_t Size = 0;
+};
+
+// Refuses what ReadWholeFile refuses, with the same errors.
+TFileStart ReadFileStart(const std::string& fileName, std::size_t maxBytes);
+
 }  // namespace korvane
