@@ -145,7 +145,9 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
   // The processors the process may run on, not those the machine has: held
   // to two of many (taskset, a container's share), the diffusion's row
   // groups would otherwise wait on threads that are not running.
-  ReduceColors(bitmap, colorCount, mode, writing, ReductionThreads(bitmap, UsableCores()));
+  // A front end converting several files at once gives each its share.
+  const unsigned processors = host.Processors() != 0 ? host.Processors() : UsableCores();
+  ReduceColors(bitmap, colorCount, mode, writing, ReductionThreads(bitmap, processors));
   if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
 }
 

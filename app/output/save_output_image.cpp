@@ -4,10 +4,13 @@
 // leaves no file at all.
 #include "save_output_image.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "current_folder.h"
 #include "errors.h"
+#include "file_reading.h"
 #include "free_name_writer.h"
 #include "gif_writer.h"
 #include "output_name.h"
@@ -41,8 +44,8 @@ void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConvers
   }
   const std::string name =
       fileName.empty() ? PathInFolder(CurrentFolder(), kClipboardFileName) : fileName;
-  TNameSequence names(ChangeFileExt(name, gif ? ".gif" : ".png"));
-  names.SkipTaken();
+  const std::string base = host.OutputBase(name);
+  const std::string firstName = ChangeFileExt(base, gif ? ".gif" : ".png");
 
   std::vector<uint8_t> bytes;
   try {
@@ -55,8 +58,20 @@ void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConvers
       bytes = gif ? EncodeGif(image, &host) : EncodePng(image, options);
     }
   } catch (const TEncodeError& error) {
-    throw TEncodeError(names.Current() + ": " + error.what());
+    // Named as the file would have been, its counter included.
+    host.BeforeNaming(firstName);
+    throw TEncodeError(UniqueFileName(firstName) + ": " + error.what());
   }
+  if (!fileName.empty() && host.SkipsLargerOutput()) {
+    const uint64_t inputBytes = ReadFileStart(fileName, 0).Size;
+    if (bytes.size() > inputBytes) {
+      host.Log("Not written: the output (" + std::to_string(bytes.size()) +
+               " bytes) would be larger than the input (" + std::to_string(inputBytes) + " bytes)");
+      return;
+    }
+  }
+  host.BeforeNaming(firstName);
+  TNameSequence names(firstName);
   const std::string written = WriteUnderFreeName(names, bytes);
   host.Log("Output: " + written);
 }

@@ -3,6 +3,8 @@
 // clipboard's image.
 #pragma once
 
+#include <string>
+
 #include "bitmap.h"
 #include "reduction_host.h"
 
@@ -35,6 +37,26 @@ class TConversionHost : public TReductionHost {
   virtual TBitmap ReadClipboardBitmap() = 0;
 
   bool KMeansEnabled() override { return IsChecked(TSettingItem::KMeans); }
+
+  // Where and how the output is written. The defaults are the windows': the
+  // output lies beside its input, one conversion at a time on every
+  // processor, and is written whatever its size.
+
+  // The name the output's is made from by changing its extension: the
+  // input's own by default ("screenshot.bmp" in the current folder stands
+  // for the clipboard's image).
+  virtual std::string OutputBase(const std::string& inputName) { return inputName; }
+  // Called once the output's bytes are ready, just before its name is chosen
+  // and its file created, with the name it has without a counter. A front
+  // end that converts several files at once waits here until the files
+  // before this one are named, so that the counters come out as one at a
+  // time; it may also make the output's folder here.
+  virtual void BeforeNaming(const std::string& /*outputName*/) {}
+  // Whether an output larger than its input file is left unwritten.
+  virtual bool SkipsLargerOutput() { return false; }
+  // The processors this conversion may share its reduction among; 0 for
+  // all that the process may run on.
+  virtual unsigned Processors() { return 0; }
 };
 
 }  // namespace korvane

@@ -1,5 +1,5 @@
-// Writes a converted image as GIF or PNG beside its input, under a name that
-// no existing file has, and logs "Output: ...".
+// Writes a converted image as GIF or PNG beside its input (or where the host
+// says), under a name that no existing file has, and logs "Output: ...".
 #pragma once
 
 #include <string>
@@ -16,7 +16,11 @@ namespace korvane {
 // named in errors) by its full path. The image is encoded in memory first,
 // then the file is created exclusively: a name that another program takes after it
 // was found free sends the output on to the next counter, and a directory
-// of the final name is an error.
+// of the final name is an error. The host chooses the name the output's is
+// made from (OutputBase) and is told just before the name is chosen
+// (BeforeNaming). When it asks (SkipsLargerOutput), an output larger than
+// its input file is not written: the log says so in a "Not written: ..."
+// line with both sizes.
 // Throws TEncodeError or TFileError naming the output file (std::bad_alloc
 // when memory runs out); no file, partial or whole, is left behind then and
 // nothing is logged. early, when given, is an encoding begun while the image
