@@ -1,13 +1,11 @@
 #include "cli_host.h"
 
 #include "errors.h"
+#include "new_folder.h"
 
 namespace korvane {
 
-void TCliHost::Log(const std::string& line) {
-  // Flushed per line so that a long conversion shows its progress in a pipe.
-  log_ << line << '\n' << std::flush;
-}
+void TCliHost::Log(const std::string& line) { report_.Add(step_.Index, TReportStream::Out, line); }
 
 bool TCliHost::IsChecked(TSettingItem item) {
   switch (item) {
@@ -29,6 +27,19 @@ bool TCliHost::IsChecked(TSettingItem item) {
 TBitmap TCliHost::ReadClipboardBitmap() {
   throw TClipboardError(
       "an empty file name stands for the clipboard, which korvane-cli cannot read");
+}
+
+std::string TCliHost::OutputBase(const std::string& inputName) {
+  return step_.Place ? step_.Place->Base : inputName;
+}
+
+void TCliHost::BeforeNaming(const std::string& /*outputName*/) {
+  turns_.Wait(step_.Index);
+  // Made only now, so that a subfolder whose images all fail, or are all
+  // left unwritten, is not made at all.
+  if (step_.Place) {
+    for (const std::string& folder : step_.Place->Folders) MakeFolder(folder);
+  }
 }
 
 }  // namespace korvane

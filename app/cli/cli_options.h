@@ -2,6 +2,7 @@
 // initial settings) and the usage text.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct TCliOptions {
   bool KMeans = true;
   bool Grayscale = false;
   TOutputFormat Format = TOutputFormat::Gif;
+  // Files converted at once; 0: one per processor the process may use.
+  unsigned Jobs = 0;
+  // The folder outputs are written into; none: beside each input.
+  std::optional<std::string> OutputDir;
+  // An output larger than its input is not written.
+  bool SkipIfLarger = false;
   bool ShowHelp = false;
   bool ShowVersion = false;
   std::vector<std::string> Files;

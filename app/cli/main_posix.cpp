@@ -5,10 +5,15 @@
 
 #include "file_size_signal.h"
 #include "run_cli.h"
+#include "stop_request.h"
 #include "system_pages.h"
 
 int main(int argc, char** argv) {
   korvane::UseSystemPages();
   korvane::IgnoreFileSizeSignal();
-  return korvane::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  // Ctrl+C lets the files being converted finish instead of ending the
+  // program in the middle of one.
+  const korvane::TStopRequestWatch stops;
+  return korvane::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                         korvane::ConvertImage, korvane::TStopRequestWatch::Requested);
 }

@@ -6,6 +6,7 @@
 
 #include "console_text.h"
 #include "run_cli.h"
+#include "stop_request.h"
 #include "system_pages.h"
 #include "wide_text.h"
 
@@ -14,5 +15,9 @@ int wmain(int argc, wchar_t** argv) {
   const korvane::TUtf8Console console;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(korvane::Utf8FromWide(argv[i]));
-  return korvane::RunCli(args, std::cout, std::cerr);
+  // Ctrl+C lets the files being converted finish instead of ending the
+  // program in the middle of one.
+  const korvane::TStopRequestWatch stops;
+  return korvane::RunCli(args, std::cout, std::cerr, korvane::ConvertImage,
+                         korvane::TStopRequestWatch::Requested);
 }

@@ -1,8 +1,6 @@
 #include "run_cli.h"
 
-#include <exception>
-
-#include "cli_host.h"
+#include "batch_run.h"
 #include "cli_options.h"
 #include "failure_text.h"
 #include "version.h"
@@ -12,36 +10,6 @@ namespace korvane {
 namespace {
 
 constexpr char kProgram[] = "korvane-cli";
-
-// Runs one file; returns the message of its failure, or an empty string.
-std::string ConvertOne(const std::string& fileName, TCliHost& host,
-                       const TConvertFunction& convert) {
-  try {
-    const TConversionResult result = convert(fileName, host);
-    return result.Skipped ? "skipped: " + result.SkipReason : std::string();
-  } catch (...) {
-    return FailureReason(std::current_exception());
-  }
-}
-
-int ConvertAll(const TCliOptions& options, std::ostream& out, std::ostream& err,
-               const TConvertFunction& convert) {
-  TCliHost host(options, out);
-  int status = 0;
-  for (const std::string& fileName : options.Files) {
-    const std::string failure = ConvertOne(fileName, host, convert);
-    if (!failure.empty()) {
-      err << FailureLine(fileName, failure) << '\n' << std::flush;
-      status = 1;
-    }
-  }
-  // A log lost on a full disk or a closed pipe is a failure too.
-  if (!out.flush()) {
-    err << kProgram << ": cannot write the log to standard output\n";
-    status = 1;
-  }
-  return status;
-}
 
 }  // namespace
 
@@ -54,7 +22,7 @@ std::string FailureLine(const std::string& fileName, const std::string& message)
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const TConvertFunction& convert) {
+           const TConvertFunction& convert, const std::function<bool()>& stopRequested) {
   TCliOptions options;
   try {
     options = ParseCliArguments(args);
@@ -73,7 +41,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         << std::flush;
     return out ? 0 : 1;
   }
-  return ConvertAll(options, out, err, convert);
+  return RunBatch(options, out, err, convert, stopRequested);
 }
 
 }  // namespace korvane

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -26,13 +28,19 @@ struct TRun {
 };
 
 // Runs the command line with a conversion that logs one line per file and
-// fails as failures says (a file name mapped to what it throws).
+// fails as failures says (a file name mapped to what it throws). Several
+// files may be converted at once: the stand-in records them under a lock,
+// in the order they were started.
 TRun RunWithStandIn(const Args& args,
                     const std::function<void(const std::string&)>& failures = {}) {
   TRun run;
   std::ostringstream out, err;
+  std::mutex converted;
   run.Status = RunCli(args, out, err, [&](const std::string& file, TConversionHost& host) {
-    run.Converted.push_back(file);
+    {
+      const std::lock_guard lock(converted);
+      run.Converted.push_back(file);
+    }
     if (failures) failures(file);
     host.Log("converted " + file);
     return TConversionResult{};
@@ -42,10 +50,17 @@ TRun RunWithStandIn(const Args& args,
   return run;
 }
 
+// Files converted at once may come to the stand-in in any order; what the
+// user sees is held to the order given.
+Args Sorted(Args names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(RunCliTest, ConvertsEveryFileInOrderAndSucceeds) {
   const TRun run = RunWithStandIn({"a.png", "b.bmp"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Converted, (Args{"a.png", "b.bmp"}));
+  EXPECT_EQ(Sorted(run.Converted), (Args{"a.png", "b.bmp"}));
   EXPECT_EQ(run.Out, "converted a.png\nconverted b.bmp\n");
   EXPECT_EQ(run.Err, "");
 }
@@ -56,7 +71,7 @@ TEST(RunCliTest, GoesOnAfterAFailureAndEndsWithStatusOne) {
     if (file == "b.png") throw std::bad_alloc();
   });
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Converted, (Args{"a.png", "b.png", "c.png"}));
+  EXPECT_EQ(Sorted(run.Converted), (Args{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(run.Out, "converted c.png\n");
   EXPECT_EQ(run.Err, "korvane-cli: a.png: not a PNG file (bad signature)\n"
                      "korvane-cli: b.png: out of memory\n");
