@@ -35,6 +35,22 @@ TEST(ParseCliArgumentsTest, ReadsEveryOptionInBothSpellings) {
   }
 }
 
+TEST(ParseCliArgumentsTest, ReadsTheBatchOptions) {
+  const TCliOptions defaults = ParseCliArguments({"a.png"});
+  EXPECT_EQ(defaults.Jobs, 0u);
+  EXPECT_FALSE(defaults.OutputDir);
+  EXPECT_FALSE(defaults.SkipIfLarger);
+  for (const Args& args : {Args{"--jobs", "3", "--output-dir", "out", "--skip-if-larger", "a.png"},
+                           Args{"a.png", "--jobs=3", "--output-dir=out", "--skip-if-larger"}}) {
+    const TCliOptions options = ParseCliArguments(args);
+    EXPECT_EQ(options.Jobs, 3u);
+    EXPECT_EQ(options.OutputDir, "out");
+    EXPECT_TRUE(options.SkipIfLarger);
+    EXPECT_EQ(options.Files, Args{"a.png"});
+  }
+  EXPECT_EQ(ParseCliArguments({"--jobs", "1024", "a.png"}).Jobs, 1024u);
+}
+
 struct TValueCase {
   Args Arguments;
   int ColorCount;
@@ -96,18 +112,26 @@ TEST_P(UsageErrorTest, NamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrorTest,
-    testing::Values(TUsageCase{{}, "no FILE given"},
-                    TUsageCase{{"--colors", "16"}, "no FILE given"},
-                    TUsageCase{{"--colors", "8", "a.png"}, "invalid value '8' for --colors"},
-                    TUsageCase{{"--colors=", "a.png"}, "invalid value '' for --colors"},
-                    TUsageCase{{"a.png", "--colors"}, "option '--colors' needs a value"},
-                    TUsageCase{{"--dither", "floyd", "a.png"},
-                               "invalid value 'floyd' for --dither"},
-                    TUsageCase{{"--format", "GIF", "a.png"}, "invalid value 'GIF' for --format"},
-                    TUsageCase{{"--format", "jpg", "a.png"}, "choose gif or png"},
-                    TUsageCase{{"--grayscale=yes", "a.png"}, "'--grayscale' takes no value"},
-                    TUsageCase{{"--kmeans", "a.png"}, "unknown option '--kmeans'"},
-                    TUsageCase{{"-c", "16", "a.png"}, "unknown option '-c'"}));
+    testing::Values(
+        TUsageCase{{}, "no FILE given"}, TUsageCase{{"--colors", "16"}, "no FILE given"},
+        TUsageCase{{"--colors", "8", "a.png"}, "invalid value '8' for --colors"},
+        TUsageCase{{"--colors=", "a.png"}, "invalid value '' for --colors"},
+        TUsageCase{{"a.png", "--colors"}, "option '--colors' needs a value"},
+        TUsageCase{{"--dither", "floyd", "a.png"}, "invalid value 'floyd' for --dither"},
+        TUsageCase{{"--format", "GIF", "a.png"}, "invalid value 'GIF' for --format"},
+        TUsageCase{{"--format", "jpg", "a.png"}, "choose gif or png"},
+        TUsageCase{{"--grayscale=yes", "a.png"}, "'--grayscale' takes no value"},
+        TUsageCase{{"--kmeans", "a.png"}, "unknown option '--kmeans'"},
+        TUsageCase{{"-c", "16", "a.png"}, "unknown option '-c'"},
+        TUsageCase{{"--jobs", "0", "a.png"}, "invalid value '0' for --jobs"},
+        TUsageCase{{"--jobs", "-2", "a.png"}, "invalid value '-2' for --jobs"},
+        TUsageCase{{"--jobs", "two", "a.png"}, "invalid value 'two' for --jobs"},
+        TUsageCase{{"--jobs", "1025", "a.png"}, "from 1 to 1024"},
+        TUsageCase{{"--jobs=", "a.png"}, "invalid value '' for --jobs"},
+        TUsageCase{{"a.png", "--jobs"}, "option '--jobs' needs a value"},
+        TUsageCase{{"--output-dir", "", "a.png"}, "'--output-dir' needs a folder"},
+        TUsageCase{{"a.png", "--output-dir"}, "option '--output-dir' needs a value"},
+        TUsageCase{{"--skip-if-larger=1", "a.png"}, "'--skip-if-larger' takes no value"}));
 
 }  // namespace
 }  // namespace korvane

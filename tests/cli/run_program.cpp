@@ -26,4 +26,16 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
   return run;
 }
 
+TProgramRun RunAndStopProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workDir, const std::function<bool()>& ready) {
+  TTempDir captures;
+  const std::string outFile = captures.File("out");
+  const std::string errFile = captures.File("err");
+  TProgramRun run;
+  run.Status = StartStopAndWait(program, args, workDir, outFile, errFile, ready);
+  run.Out = CapturedText(outFile);
+  run.Err = CapturedText(errFile);
+  return run;
+}
+
 }  // namespace korvane::test

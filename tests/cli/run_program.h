@@ -2,6 +2,7 @@
 // status and both output streams.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,10 @@ struct TProgramRun {
 
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::string& workDir);
+
+// The same, sending the program the request Ctrl+C sends once `ready`
+// holds.
+TProgramRun RunAndStopProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workDir, const std::function<bool()>& ready);
 
 }  // namespace korvane::test

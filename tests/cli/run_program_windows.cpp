@@ -19,9 +19,11 @@ HANDLE CreateCapture(const std::string& name) {
 
 }  // namespace
 
-int StartAndWait(const std::string& program, const std::vector<std::string>& args,
-                 const std::string& workDir, const std::string& outFile,
-                 const std::string& errFile) {
+namespace {
+
+int Run(const std::string& program, const std::vector<std::string>& args,
+        const std::string& workDir, const std::string& outFile, const std::string& errFile,
+        const std::function<bool()>& ready) {
   TWindowsHandle out(CreateCapture(outFile)), err(CreateCapture(errFile));
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   TWindowsHandle in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -40,15 +42,40 @@ int StartAndWait(const std::string& program, const std::vector<std::string>& arg
   startup.hStdError = err.Get();
   PROCESS_INFORMATION process{};
   const std::wstring directory = WideFromUtf8(workDir);
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
-                      &startup, &process)) {
+  // A console sends Ctrl+Break to a process group of its own, not to the
+  // tests beside it.
+  const DWORD flags = ready ? CREATE_NEW_PROCESS_GROUP : 0;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                      directory.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + program + ": " + SystemErrorText(GetLastError()));
   }
   TWindowsHandle thread(process.hThread), running(process.hProcess);
+  if (ready) {
+    while (!ready() && WaitForSingleObject(running.Get(), 10) == WAIT_TIMEOUT) {
+    }
+    if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId) &&
+        WaitForSingleObject(running.Get(), 0) == WAIT_TIMEOUT) {
+      throw std::runtime_error("cannot send Ctrl+Break: " + SystemErrorText(GetLastError()));
+    }
+  }
   WaitForSingleObject(running.Get(), INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(running.Get(), &code);
   return static_cast<int>(code);
+}
+
+}  // namespace
+
+int StartAndWait(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& workDir, const std::string& outFile,
+                 const std::string& errFile) {
+  return Run(program, args, workDir, outFile, errFile, {});
+}
+
+int StartStopAndWait(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workDir, const std::string& outFile,
+                     const std::string& errFile, const std::function<bool()>& ready) {
+  return Run(program, args, workDir, outFile, errFile, ready);
 }
 
 // The Windows C runtime ends its text lines with "\r\n".

@@ -56,5 +56,22 @@ TEST(FileReading, RefusalsNameTheFile) {
             dir.File("folder.png") + ": not a regular file (a folder)");
 }
 
+// A header's look: the first bytes and the whole size, fewer bytes from a
+// shorter file, the same refusals.
+TEST(FileReading, TheStartOfAFileComesWithItsSize) {
+  TTempDir dir;
+  const std::string name = dir.File("Ärger 写真.jpg");
+  WriteFileBytes(name, Bytes("0123456789"));
+  const TFileStart start = ReadFileStart(name, 4);
+  EXPECT_EQ(start.Bytes, Bytes("0123"));
+  EXPECT_EQ(start.Size, 10u);
+  EXPECT_EQ(ReadFileStart(name, 100).Bytes, Bytes("0123456789"));
+  EXPECT_TRUE(ReadFileStart(name, 0).Bytes.empty());
+  EXPECT_EQ(ReadFileStart(name, 0).Size, 10u);
+  MakeFolder(dir.File("folder.png"));
+  EXPECT_THROW(ReadFileStart(dir.File("folder.png"), 4), TFileError);
+  EXPECT_THROW(ReadFileStart(dir.File("missing.png"), 4), TFileError);
+}
+
 }  // namespace
 }  // namespace korvane::test
