@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "folders.h"
+#include "program_start.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "test_data_path.h"
@@ -240,9 +241,14 @@ TEST_F(CliBatchTest, CtrlCStopsTheBatchAndLeavesNoTemporaryFile) {
     Copy("jpeg/rgb.jpg", "in" + Sep() + "p" + std::to_string(100 + i) + ".jpg");
   }
   const std::string out = dir.File("out");
-  const TProgramRun run = test::RunAndStopProgram(
-      KORVANE_CLI_PATH, {"--jobs", "2", "--format", "png", "--output-dir", "out", "in"}, dir.Path(),
-      [&] { return test::FileExists(out) && !TTempDir::EntriesOf(out).empty(); });
+  TProgramRun run;
+  try {
+    run = test::RunAndStopProgram(
+        KORVANE_CLI_PATH, {"--jobs", "2", "--format", "png", "--output-dir", "out", "in"},
+        dir.Path(), [&] { return test::FileExists(out) && !TTempDir::EntriesOf(out).empty(); });
+  } catch (const test::TNoConsole&) {
+    GTEST_SKIP() << "no console to send Ctrl+C through: run the test from a terminal";
+  }
   EXPECT_EQ(run.Status, 130) << run.Err;
   const std::vector<std::string> lines = run.OutLines();
   const auto outputs = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {

@@ -21,6 +21,21 @@ HANDLE CreateCapture(const std::string& name) {
 
 namespace {
 
+// Ctrl+Break goes to the processes of one console, so the program must
+// share one with this test; ctest starts the test with none. The test's
+// own output keeps going where it went.
+// Under wine a program has a console only when started from a terminal
+// (ctest's pipes give none, and AllocConsole fails there).
+void ShareAConsole() {
+  if (GetConsoleOutputCP() != 0) return;  // one is there already
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE),
+               err = GetStdHandle(STD_ERROR_HANDLE);
+  if (!AllocConsole()) throw TNoConsole("no console to send Ctrl+C through");
+  SetStdHandle(STD_INPUT_HANDLE, in);
+  SetStdHandle(STD_OUTPUT_HANDLE, out);
+  SetStdHandle(STD_ERROR_HANDLE, err);
+}
+
 int Run(const std::string& program, const std::vector<std::string>& args,
         const std::string& workDir, const std::string& outFile, const std::string& errFile,
         const std::function<bool()>& ready) {
@@ -42,21 +57,24 @@ int Run(const std::string& program, const std::vector<std::string>& args,
   startup.hStdError = err.Get();
   PROCESS_INFORMATION process{};
   const std::wstring directory = WideFromUtf8(workDir);
-  // A console sends Ctrl+Break to a process group of its own, not to the
-  // tests beside it.
-  const DWORD flags = ready ? CREATE_NEW_PROCESS_GROUP : 0;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                      directory.c_str(), &startup, &process)) {
+  if (ready) ShareAConsole();
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(),
+                      &startup, &process)) {
     throw std::runtime_error("cannot start " + program + ": " + SystemErrorText(GetLastError()));
   }
   TWindowsHandle thread(process.hThread), running(process.hProcess);
   if (ready) {
     while (!ready() && WaitForSingleObject(running.Get(), 10) == WAIT_TIMEOUT) {
     }
-    if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId) &&
-        WaitForSingleObject(running.Get(), 0) == WAIT_TIMEOUT) {
-      throw std::runtime_error("cannot send Ctrl+Break: " + SystemErrorText(GetLastError()));
-    }
+    // Ctrl+C as the console sends it, to every process on it; this one
+    // takes no notice (set only now: a program started after would inherit
+    // it).
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
+    const DWORD error = GetLastError();
+    WaitForSingleObject(running.Get(), INFINITE);
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    if (!sent) throw std::runtime_error("cannot send Ctrl+C: " + SystemErrorText(error));
   }
   WaitForSingleObject(running.Get(), INFINITE);
   DWORD code = 0;
