@@ -106,7 +106,8 @@ TEST_F(CliBatchTest, SeveralAtOnceWriteWhatOneAtATimeWrites) {
   }
   const auto run = [&](const std::string& folder, const char* jobs) {
     Args args{"--jobs", jobs};
-    for (const std::string& input : inputs) args.push_back(folder + Sep() + input);
+    const std::string in = folder + Sep();
+    for (const std::string& input : inputs) args.push_back(in + input);
     return Run(args);
   };
   const TProgramRun one = run("one", "1");
@@ -263,11 +264,12 @@ TEST_F(CliBatchTest, CtrlCStopsTheBatchAndLeavesNoTemporaryFile) {
   EXPECT_EQ(lines.back(), "");
   const Args written = TTempDir::EntriesOf(out);
   ASSERT_EQ(written.size(), std::size_t(outputs));
-  const std::vector<uint8_t> first = test::ReadFileBytes(out + Sep() + written[0]);
+  const std::string inOut = out + Sep();
+  const std::vector<uint8_t> first = test::ReadFileBytes(inOut + written[0]);
   for (int i = 0; i < outputs; ++i) {
     const std::string name = "p" + std::to_string(100 + i) + ".png";
     EXPECT_EQ(written[std::size_t(i)], name);
-    EXPECT_EQ(test::ReadFileBytes(out + Sep() + name), first) << name;
+    EXPECT_EQ(test::ReadFileBytes(inOut + name), first) << name;
   }
 }
 

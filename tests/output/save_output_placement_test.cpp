@@ -75,7 +75,7 @@ class SkipLargerTest : public testing::TestWithParam<TSizeCase> {};
 TEST_P(SkipLargerTest, WritesOnlyWhatIsNoLargerThanItsInput) {
   TTempDir dir;
   const std::size_t gifBytes = EncodeGif(SmallImage()).size();
-  const std::size_t inputBytes = std::size_t(int(gifBytes) + GetParam().Extra);
+  const auto inputBytes = static_cast<std::size_t>(static_cast<long>(gifBytes) + GetParam().Extra);
   WriteFileBytes(dir.File("in.png"), std::string(inputBytes, 'x'));
   TPlacingHost host;
   host.SkipLarger = true;
@@ -84,10 +84,10 @@ TEST_P(SkipLargerTest, WritesOnlyWhatIsNoLargerThanItsInput) {
     EXPECT_EQ(host.Lines, std::vector<std::string>{"Output: " + dir.File("in.gif")});
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.gif", "in.png"}));
   } else {
-    EXPECT_EQ(host.Lines, std::vector<std::string>{
-                              "Not written: the output (" + std::to_string(gifBytes) +
-                              " bytes) would be larger than the input (" +
-                              std::to_string(inputBytes) + " bytes)"});
+    EXPECT_EQ(host.Lines,
+              std::vector<std::string>{"Not written: the output (" + std::to_string(gifBytes) +
+                                       " bytes) would be larger than the input (" +
+                                       std::to_string(inputBytes) + " bytes)"});
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"in.png"});
     EXPECT_TRUE(host.Naming.empty());
   }
