@@ -83,7 +83,8 @@ class TBatch {
  private:
   bool StopRequested() const { return stopRequested_ && stopRequested_(); }
   void RunListingStep(std::size_t index);
-  void RunFile(std::size_t index, unsigned processors);
+  // Runs on a worker thread: nothing may leave it.
+  void RunFile(std::size_t index, unsigned processors) noexcept;
   void StartFile(std::size_t index, bool alone, unsigned processors);
   // Waits until a file may start beside the ones running.
   void WaitForRoom(bool alone, unsigned jobs);
@@ -123,20 +124,25 @@ void TBatch::RunListingStep(std::size_t index) {
   report_.Close(index);
 }
 
-void TBatch::RunFile(std::size_t index, unsigned processors) {
+void TBatch::RunFile(std::size_t index, unsigned processors) noexcept {
   const std::string& fileName = plan_.Steps[index].Name;
-  TCliStep step;
-  step.Index = index;
-  step.Processors = processors;
-  if (options_.OutputDir) step.Place = PlaceIn(*options_.OutputDir, folders_[index], fileName);
-  TCliHost host(options_, report_, turns_, std::move(step));
-  const std::string failure = ConvertOne(fileName, host, convert_);
-  if (!failure.empty()) {
-    report_.Add(index, TReportStream::Err, FailureLine(fileName, failure));
+  try {
+    TCliStep step;
+    step.Index = index;
+    step.Processors = processors;
+    if (options_.OutputDir) step.Place = PlaceIn(*options_.OutputDir, folders_[index], fileName);
+    TCliHost host(options_, report_, turns_, std::move(step));
+    const std::string failure = ConvertOne(fileName, host, convert_);
+    if (!failure.empty()) {
+      failed_ = true;
+      report_.Add(index, TReportStream::Err, FailureLine(fileName, failure));
+    }
+  } catch (...) {
+    // No memory left even to say so: the status still tells.
     failed_ = true;
   }
   // A file that failed, was skipped or left its output unwritten names
-  // nothing: the next one need not wait for it.
+  // nothing: the next one need not wait for it. Neither call allocates.
   turns_.Done(index);
   report_.Close(index);
 }
