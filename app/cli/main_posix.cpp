@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "file_size_signal.h"
+#include "freed_memory.h"
 #include "run_cli.h"
 #include "stop_request.h"
 #include "system_pages.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv) {
   korvane::UseSystemPages();
   korvane::IgnoreFileSizeSignal();
+  // One file after another: the memory one frees serves the next.
+  korvane::KeepFreedMemoryForReuse();
   // Ctrl+C lets the files being converted finish instead of ending the
   // program in the middle of one.
   const korvane::TStopRequestWatch stops;

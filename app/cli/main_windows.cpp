@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_text.h"
+#include "freed_memory.h"
 #include "run_cli.h"
 #include "stop_request.h"
 #include "system_pages.h"
@@ -12,6 +13,8 @@
 
 int wmain(int argc, wchar_t** argv) {
   korvane::UseSystemPages();
+  // One file after another: the memory one frees serves the next.
+  korvane::KeepFreedMemoryForReuse();
   const korvane::TUtf8Console console;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(korvane::Utf8FromWide(argv[i]));
