@@ -22,24 +22,19 @@ std::string BelowFolder(const std::string& folder, const std::string& input) {
 
 }  // namespace
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (EndsInDelimiter(folder)) return folder + name;
-  return folder + PathDelimiters().front() + name;
-}
-
 TOutputPlace PlaceIn(const std::string& outputDir, const std::string& folder,
                      const std::string& input) {
   TOutputPlace place;
   if (folder.empty() || !input.starts_with(folder)) {
-    place.Base = InFolder(outputDir, FilePart(input));
+    place.Base = PathInFolder(outputDir, FilePart(input));
     return place;
   }
   const std::string below = BelowFolder(folder, input);
-  place.Base = InFolder(outputDir, below);
+  place.Base = PathInFolder(outputDir, below);
   const std::string_view delimiters = PathDelimiters();
   for (std::size_t end = below.find_first_of(delimiters); end != std::string::npos;
        end = below.find_first_of(delimiters, end + 1)) {
-    place.Folders.push_back(InFolder(outputDir, below.substr(0, end)));
+    place.Folders.push_back(PathInFolder(outputDir, below.substr(0, end)));
   }
   return place;
 }

@@ -22,8 +22,4 @@ struct TOutputPlace {
 TOutputPlace PlaceIn(const std::string& outputDir, const std::string& folder,
                      const std::string& input);
 
-// name inside folder, with the system's delimiter between them unless
-// folder already ends in one.
-std::string InFolder(const std::string& folder, const std::string& name);
-
 }  // namespace korvane
