@@ -276,7 +276,9 @@ void TMainForm::ProcessMessages() {
   // at once, rather than at every band of rows: in a drop of small images
   // that is a paint every few files instead of one or more per file.
   // Everything shows before an error box and when the conversion ends.
-  if (Milliseconds() - logShownAt_ >= kLogRefreshMilliseconds) FlushLog();
+  const uint32_t now = Milliseconds();
+  if (now - logShownAt_ >= kLogRefreshMilliseconds) FlushLog();
+  if (!eventPacing_.TakeLook(now)) return;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -420,7 +422,10 @@ void TMainForm::WMDropFiles(HDROP drop) {
 
 bool TMainForm::RunInputs(const std::vector<std::string>& names) {
   THandlerScope scope(*this);
-  return RunDrop(names, *this, *this, ConvertImage);
+  return RunDrop(names, *this, *this, [this](const std::string& name, TConversionHost& host) {
+    eventPacing_.Restart();
+    return ConvertImage(name, host);
+  });
 }
 
 std::string TMainForm::StatusText() const { return Utf8FromWide(TextOf(statusBar_)); }

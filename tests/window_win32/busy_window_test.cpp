@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "closing_notice.h"
+#include "event_pacing.h"
 #include "main_form.h"
 #include "win32_test_support.h"
 
@@ -160,6 +161,79 @@ TEST(Win32BusyWindow, LogTakesTheLinesOfAQuickConversionWhenItEnds) {
   const std::vector<std::string> lines = LogLines(form);
   EXPECT_EQ(lines, form.Expected);
   EXPECT_GE(IndexOf(lines, "Output: " + dir.File("jpg-size-33x33.gif")), 0);
+}
+
+namespace {
+
+// A message of the test's own, left on the queue for the window's next
+// read of it.
+constexpr UINT kLookMessage = WM_APP + 7;
+
+// A window on a clock of the test's own, moved on by `Step` milliseconds
+// at each reading, that counts the looks a conversion offers and the
+// reads of its queue the window made of them.
+class TLookCountingForm : public TMainForm {
+ public:
+  explicit TLookCountingForm(uint32_t step) : TMainForm(false), Step(step) {}
+  void ProcessMessages() override {
+    MSG waiting;
+    if (!PeekMessageW(&waiting, nullptr, kLookMessage, kLookMessage, PM_NOREMOVE)) {
+      PostThreadMessageW(GetCurrentThreadId(), kLookMessage, 0, 0);
+    }
+    TMainForm::ProcessMessages();
+    ++Offers;
+    if (!PeekMessageW(&waiting, nullptr, kLookMessage, kLookMessage, PM_NOREMOVE)) ++Reads;
+  }
+  uint32_t Milliseconds() override { return now_ += Step; }
+
+  const uint32_t Step;
+  int Offers = 0;
+  int Reads = 0;
+
+ private:
+  uint32_t now_ = 0;
+};
+
+}  // namespace
+
+// A small image offers some hundreds of looks in a millisecond or two; the
+// window reads its queue at the first of each conversion and then once per
+// interval.
+TEST(Win32BusyWindow, ReadsItsQueueOncePerConversionAndThenOncePerInterval) {
+  struct TCase {
+    const char* Name;
+    uint32_t Step;  // milliseconds between readings of the clock
+  };
+  const TCase cases[] = {
+      {"no time passes: each conversion's first look only", 0},
+      {"under the interval: some looks left", TEventPacing::kIntervalMilliseconds - 1},
+      {"the interval: every look", TEventPacing::kIntervalMilliseconds},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    const std::string first = CopyInto(dir, kRgbBmp);
+    const std::string second = CopyInto(dir, kColorJpeg);
+    TLookCountingForm form(c.Step);
+
+    SendDrop(form, MakeDrop({first, second}));
+
+    EXPECT_EQ(FilesIn(dir.Path()),
+              (std::vector<std::string>{"jpg-size-33x33.gif", "jpg-size-33x33.jpg", "rgb24.bmp",
+                                        "rgb24.gif"}));
+    EXPECT_GT(form.Offers, 100);
+    if (c.Step == 0) {
+      EXPECT_EQ(form.Reads, 2);
+    } else if (c.Step < TEventPacing::kIntervalMilliseconds) {
+      EXPECT_GT(form.Reads, 2);
+      EXPECT_LT(form.Reads, form.Offers);
+    } else {
+      EXPECT_EQ(form.Reads, form.Offers);
+    }
+    MSG left;
+    while (PeekMessageW(&left, nullptr, kLookMessage, kLookMessage, PM_REMOVE)) {
+    }
+  }
 }
 
 TEST(Win32BusyWindow, SettingChangedDuringAConversionCountsForItsLaterSteps) {

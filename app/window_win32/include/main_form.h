@@ -16,6 +16,7 @@
 
 #include "conversion_host.h"
 #include "drop_runner.h"
+#include "event_pacing.h"
 #include "form_layout.h"
 #include "win_owners.h"
 
@@ -123,6 +124,8 @@ class TMainForm : public TConversionHost, private TDropWindow {
   std::wstring pendingLog_;
   // When the log last took the pending lines (Milliseconds).
   uint32_t logShownAt_ = 0;
+  // When the conversion's offers to read the message queue are taken.
+  TEventPacing eventPacing_;
   // True while a repeated key-down is being translated: its shortcut's
   // command is not run again.
   bool shortcutRepeats_ = false;
