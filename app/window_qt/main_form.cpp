@@ -40,6 +40,9 @@ constexpr int kClientWidth = 506;
 constexpr int kClientHeight = 340;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kWindowPosition{342, 217};
+// How long lines logged during a conversion may wait before the log shows
+// them.
+constexpr uint32_t kLogRefreshMilliseconds = 250;
 
 }  // namespace
 
@@ -147,10 +150,23 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::Log(const std::string& line) {
-  Memo->appendPlainText(QString::fromStdString(line));
+  pendingLog_.append(QString::fromStdString(line));
+  // During a conversion the lines wait for a look at the events, the only
+  // place where the log can be painted: each append lays out the document
+  // and scrolls it, which for a small image cost as much as a good part of
+  // its conversion.
+  if (activeHandlers_ == 0) FlushLog();
+}
+
+void TMainForm::FlushLog() {
+  if (pendingLog_.isEmpty()) return;
+  // One paragraph per line, as appending them one by one would make.
+  Memo->appendPlainText(pendingLog_.join(QLatin1Char('\n')));
+  pendingLog_.clear();
   // Without scroll bars the newest line must stay in view by itself.
   QScrollBar* scroll = Memo->verticalScrollBar();
   scroll->setValue(scroll->maximum());
+  logShownAt_ = Milliseconds();
 }
 
 bool TMainForm::IsChecked(TSettingItem item) {
@@ -159,7 +175,20 @@ bool TMainForm::IsChecked(TSettingItem item) {
 
 TBitmap TMainForm::ReadClipboardBitmap() { return CopyClipboardImage(); }
 
-void TMainForm::ProcessMessages() { QCoreApplication::processEvents(); }
+void TMainForm::ProcessMessages() {
+  // What was logged shows a few times a second, which a person reads as at
+  // once; everything shows before an error box and when the conversion
+  // ends.
+  const uint32_t now = Milliseconds();
+  if (now - logShownAt_ >= kLogRefreshMilliseconds) FlushLog();
+  if (eventPacing_.TakeLook(now)) {
+    QCoreApplication::processEvents();
+  } else {
+    // The window's own calls queued to it (a drop handed on by its
+    // handler) still run at once, which costs little when none is queued.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  }
+}
 
 void TMainForm::ClipboardMenuClick() {
   if (!AcceptsWork()) return;
@@ -270,8 +299,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
   if (activeHandlers_++ == 0) ShowBusy(true);
-  RunDrop(inputNames, *this, *this, convert_);
-  if (--activeHandlers_ == 0) ShowBusy(false);
+  RunDrop(inputNames, *this, *this, [this](const std::string& name, TConversionHost& host) {
+    eventPacing_.Restart();
+    return convert_(name, host);
+  });
+  if (--activeHandlers_ == 0) {
+    FlushLog();
+    ShowBusy(false);
+  }
   if (activeHandlers_ == 0 && closeRequested_) {
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
@@ -321,6 +356,8 @@ void TMainForm::ShowFailure(const std::string& message) noexcept {
   const bool busy = activeHandlers_ > 0;
   if (busy) ShowBusy(false);
   try {
+    // The lines before the failure are in the log when the box shows.
+    FlushLog();
     errorReporter_(QString::fromStdString(message));
   } catch (...) {
     // Showing the message failed too (out of memory); the window goes on.

@@ -30,6 +30,7 @@ std::unique_ptr<QObject> MakeDropTests();
 std::unique_ptr<QObject> MakeBusyWindowTests();
 std::unique_ptr<QObject> MakeDropHabitsTests();
 std::unique_ptr<QObject> MakeFileNameTests();
+std::unique_ptr<QObject> MakePacingTests();
 // Run in a program of their own (placement_main.cpp).
 std::unique_ptr<QObject> MakeWindowPlacementTests();
 

@@ -6,8 +6,10 @@
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "conversion_host.h"
 #include "convert_image.h"
 #include "drop_runner.h"
+#include "event_pacing.h"
 #include "menu_table.h"
 
 class QAction;
@@ -107,6 +110,8 @@ class TMainForm : public QMainWindow, public TConversionHost, private TDropWindo
   void ShowFailure(const std::string& message) noexcept override;
   // The busy-but-usable cursor over the window while a conversion runs.
   void ShowBusy(bool busy);
+  // Appends the lines logged during a conversion to the log in one edit.
+  void FlushLog();
 
   // Named, like their Qt object names, as the form's components: the log and
   // the status bar, which shows where a drop of several files stands and,
@@ -130,6 +135,13 @@ class TMainForm : public QMainWindow, public TConversionHost, private TDropWindo
   // that no conversion loses its output or runs on a closing window.
   int activeHandlers_ = 0;
   bool closeRequested_ = false;
+
+  // Lines logged during a conversion that the log has yet to show, and
+  // when it last took lines (the host's clock).
+  QStringList pendingLog_;
+  uint32_t logShownAt_ = 0;
+  // When the conversion's offers to handle events are taken.
+  TEventPacing eventPacing_;
 
   // The key and the time of the log's last key release, by which a
   // repeat that arrives marked as a new press is known.
