@@ -67,6 +67,10 @@ void CheckGrayConversionSize(const std::string& fileName, const TBitmap& bitmap)
 // mapped; below it the writers' threads would cost more than they save.
 constexpr int64_t kEarlyWritingPixels = int64_t{1} << 20;
 
+// Enough processors for any image that is shared among threads to get more
+// than one.
+constexpr unsigned kSharingProcessors = 2;
+
 // Relays the engine's calls to the front end's host, and hands the rows the
 // engine has finished to an encoder that makes the file meanwhile. The
 // format is read when the first rows are final, as a guess: writing reads
@@ -144,9 +148,15 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
   TEarlyWritingHost writing(host, colorCount, early);
   // The processors the process may run on, not those the machine has: held
   // to two of many (taskset, a container's share), the diffusion's row
-  // groups would otherwise wait on threads that are not running.
-  // A front end converting several files at once gives each its share.
-  const unsigned processors = host.Processors() != 0 ? host.Processors() : UsableCores();
+  // groups would otherwise wait on threads that are not running. They are
+  // asked for only for an image large enough to share (asking reads the
+  // process's CPU quota from files): a small one has one thread whatever
+  // the processors. A front end converting several files at once gives each
+  // its share.
+  const bool shared = ReductionThreads(bitmap, kSharingProcessors) > 1;
+  const unsigned processors = !shared                  ? 1u
+                              : host.Processors() != 0 ? host.Processors()
+                                                       : UsableCores();
   ReduceColors(bitmap, colorCount, mode, writing, ReductionThreads(bitmap, processors));
   if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
 }
