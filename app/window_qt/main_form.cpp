@@ -304,7 +304,12 @@ void TMainForm::RunHandler(const std::vector<std::string>& inputNames) {
     return convert_(name, host);
   });
   if (--activeHandlers_ == 0) {
-    FlushLog();
+    try {
+      FlushLog();
+    } catch (...) {
+      // No memory for the edit (out of memory): the lines wait for the
+      // next one, and the window goes on.
+    }
     ShowBusy(false);
   }
   if (activeHandlers_ == 0 && closeRequested_) {
