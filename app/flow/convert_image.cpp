@@ -97,7 +97,7 @@ class TEarlyWritingHost : public TReductionHost {
       Start(indexed);
     }
     if (!encoder_ || givenUp_) return;
-    if (ChosenFormat() != encoder_->Format()) {
+    if (ChosenOutputFormat(host_) != encoder_->Format()) {
       encoder_->GiveUp();
       givenUp_ = true;
       return;
@@ -112,20 +112,13 @@ class TEarlyWritingHost : public TReductionHost {
   }
 
  private:
-  // The format the settings ask for now; none when no file is written.
-  std::optional<TOutputFormat> ChosenFormat() {
-    if (host_.IsChecked(TSettingItem::Gif)) return TOutputFormat::Gif;
-    if (host_.IsChecked(TSettingItem::Png)) return TOutputFormat::Png;
-    return std::nullopt;
-  }
-
   void Start(const TBitmap& indexed) {
     if (int64_t{indexed.Width()} * indexed.Height() < kEarlyWritingPixels) return;
-    const std::optional<TOutputFormat> chosen = ChosenFormat();
+    const std::optional<TOutputFormat> chosen = ChosenOutputFormat(host_);
     if (!chosen) return;
     const TOutputFormat format = *chosen;
     try {
-      encoder_.emplace(format, indexed, format == TOutputFormat::Png && colorCount_ <= 16, &host_);
+      encoder_.emplace(format, indexed, WrittenAt4Bits(format, colorCount_), &host_);
     } catch (const std::exception&) {
       // The writing after the reduction meets the same trouble (an image too
       // large for GIF, no memory) and reports it as it always has.
@@ -158,7 +151,9 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
                               : host.Processors() != 0 ? host.Processors()
                                                        : UsableCores();
   ReduceColors(bitmap, colorCount, mode, writing, ReductionThreads(bitmap, processors));
-  if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
+  if (host.IsChecked(TSettingItem::Png) && WrittenAt4Bits(TOutputFormat::Png, colorCount)) {
+    PackTo4Bit(bitmap, &host);
+  }
 }
 
 }  // namespace

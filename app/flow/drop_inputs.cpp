@@ -45,11 +45,6 @@ TDropStep Step(TDropStep::TKind kind, std::string name) {
   return step;
 }
 
-std::string FilePart(const std::string& name) {
-  const std::size_t last = name.find_last_of(PathDelimiters());
-  return last == std::string::npos ? name : name.substr(last + 1);
-}
-
 // The folder's images and unlistable subfolders as steps, in name order. A
 // stack rather than recursion: a path may be tens of thousands of
 // characters deep on Windows, more folders than a thread's stack has room

@@ -28,6 +28,12 @@ constexpr const char* kClipboardFileName = "screenshot.bmp";
 
 }  // namespace
 
+std::optional<TOutputFormat> ChosenOutputFormat(TConversionHost& host) {
+  if (host.IsChecked(TSettingItem::Gif)) return TOutputFormat::Gif;
+  if (host.IsChecked(TSettingItem::Png)) return TOutputFormat::Png;
+  return std::nullopt;
+}
+
 std::string UniqueFileName(const std::string& fileName) {
   TNameSequence names(fileName);
   names.SkipTaken();
@@ -36,12 +42,10 @@ std::string UniqueFileName(const std::string& fileName) {
 
 void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host,
                      TBandEncoder* early) {
-  bool gif = false;
-  if (host.IsChecked(TSettingItem::Gif)) {
-    gif = true;
-  } else if (!host.IsChecked(TSettingItem::Png)) {
-    return;
-  }
+  const std::optional<TOutputFormat> chosen = ChosenOutputFormat(host);
+  if (!chosen) return;
+  const TOutputFormat format = *chosen;
+  const bool gif = format == TOutputFormat::Gif;
   const std::string name =
       fileName.empty() ? PathInFolder(CurrentFolder(), kClipboardFileName) : fileName;
   const std::string base = host.OutputBase(name);
@@ -49,7 +53,6 @@ void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConvers
 
   std::vector<uint8_t> bytes;
   try {
-    const TOutputFormat format = gif ? TOutputFormat::Gif : TOutputFormat::Png;
     if (early != nullptr && early->Fits(format, image)) {
       bytes = early->Finish(image);
     } else {

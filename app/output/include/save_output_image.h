@@ -2,6 +2,7 @@
 // says), under a name that no existing file has, and logs "Output: ...".
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "band_encoder.h"
@@ -28,6 +29,16 @@ namespace korvane {
 // ask for (TBandEncoder::Fits), else the image is encoded afresh.
 void SaveOutputImage(const std::string& fileName, const TBitmap& image, TConversionHost& host,
                      TBandEncoder* early = nullptr);
+
+// The format the Gif and Png settings ask for now (Gif when both are
+// checked); none when no file is to be written.
+std::optional<TOutputFormat> ChosenOutputFormat(TConversionHost& host);
+
+// Whether an image of colorCount colors is written at 4 bits a pixel in this
+// format: a PNG of 16 colors or fewer is.
+inline bool WrittenAt4Bits(TOutputFormat format, int colorCount) {
+  return format == TOutputFormat::Png && colorCount <= 16;
+}
 
 // The name itself when no file has it, else the name with "[n]" before its
 // extension for the first n = 1, 2, ... that no file has. A directory does
