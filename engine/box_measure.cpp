@@ -8,40 +8,6 @@
 
 namespace korvane {
 
-void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals) {
-  for (auto& m : marginals) m.fill(0);
-  const TChannelRange* r = box.Ranges;
-  // Only non-zero counters add anything, so the walk goes over the occupancy
-  // bits of each (channel 0, channel 1) row of the box, 64 values of
-  // channel 2 at a time, and reads the counters of the set bits alone.
-  const int firstWord = r[2].Lo >> 6, lastWord = r[2].Hi >> 6;
-  const uint64_t firstMask = ~uint64_t{0} << (r[2].Lo & 63);
-  const uint64_t lastMask = ~uint64_t{0} >> (63 - (r[2].Hi & 63));
-  const uint64_t* occupied = histogram.Occupied();
-  for (int i0 = r[0].Lo; i0 <= r[0].Hi; ++i0) {
-    int64_t plane = 0;
-    for (int i1 = r[1].Lo; i1 <= r[1].Hi; ++i1) {
-      const uint32_t rowStart = HistogramIndex(i0, i1, 0);
-      const uint64_t* words = occupied + (rowStart >> 6);
-      int32_t row = 0;
-      for (int w = firstWord; w <= lastWord; ++w) {
-        uint64_t bits = words[w];
-        if (w == firstWord) bits &= firstMask;
-        if (w == lastWord) bits &= lastMask;
-        for (; bits != 0; bits &= bits - 1) {
-          const int i2 = w * 64 + std::countr_zero(bits);
-          const int32_t n = histogram[rowStart + i2];
-          row += n;
-          marginals[2][i2] += n;
-        }
-      }
-      marginals[1][i1] += row;
-      plane += row;
-    }
-    marginals[0][i0] += static_cast<int32_t>(plane);
-  }
-}
-
 void ShrinkBox(TColorBox& box, const TMarginals& marginals) {
   for (int c = 0; c < 3; ++c) {
     TChannelRange& range = box.Ranges[c];
@@ -103,23 +69,6 @@ void MeasureBox(TColorBox& box, const TMarginals& marginals) {
   ShrinkBox(box, marginals);
   for (int c = 0; c < 3; ++c) MeasureChannel(box.Ranges[c], marginals[c], ChannelWeights[c]);
   box.Score = std::max({box.Ranges[0].Spread, box.Ranges[1].Spread, box.Ranges[2].Spread});
-}
-
-void MeasureBox(TColorBox& box, const TColorHistogram& histogram) {
-  TMarginals marginals;
-  CountMarginals(box, histogram, marginals);
-  MeasureBox(box, marginals);
-}
-
-void MeasureBox(TColorBox& box) {
-  TMarginals& marginals = box.Marginals;
-  for (auto& m : marginals) m.fill(0);
-  for (const TDistinctColor& color : box.Colors) {
-    marginals[0][Channel(color.Color, 0)] += color.Count;
-    marginals[1][Channel(color.Color, 1)] += color.Count;
-    marginals[2][Channel(color.Color, 2)] += color.Count;
-  }
-  MeasureBox(box, marginals);
 }
 
 }  // namespace korvane

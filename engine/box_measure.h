@@ -47,23 +47,12 @@ struct TColorBox {
   TMarginals Marginals;
 };
 
-// Adds up the marginal counts of every histogram counter inside the box.
-void CountMarginals(const TColorBox& box, const TColorHistogram& histogram, TMarginals& marginals);
-
 // Narrows each channel's Lo..Hi to the first and last value that has pixels;
 // a channel with no pixels in its range keeps its range.
 void ShrinkBox(TColorBox& box, const TMarginals& marginals);
 
 // Shrinks the box to its occupied values and recomputes every Mean, Spread
-// and the Score, from the histogram counters inside the box.
-void MeasureBox(TColorBox& box, const TColorHistogram& histogram);
-
-// The same from the box's own list of colors; gives the same marginal
-// counts, hence the same result, when the list holds the box's colors. The
-// counts are left in box.Marginals.
-void MeasureBox(TColorBox& box);
-
-// The same from the marginal counts of the box's pixels.
+// and the Score, from the marginal counts of the box's pixels.
 void MeasureBox(TColorBox& box, const TMarginals& marginals);
 
 }  // namespace korvane

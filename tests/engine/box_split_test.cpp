@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "box_marginals.h"
 #include "engine_test_support.h"
 
 namespace korvane {
@@ -110,7 +111,7 @@ TEST(MeasureBox, ShrinksToOccupiedValuesAndMeasures) {
   THistogramOf h({Px(10, 0, 7), Px(20, 0, 7), Px(20, 0, 7), Px(50, 0, 7)});
   TColorBox box{};
   for (auto& r : box.Ranges) r = {0, 255, 0, 0};
-  MeasureBox(box, h.histogram);
+  MeasureBox(box, test::MarginalsInBox(box, h.histogram));
   EXPECT_EQ(box.Ranges[0].Lo, 10);
   EXPECT_EQ(box.Ranges[0].Hi, 50);
   EXPECT_EQ(box.Ranges[0].Mean, 25.0);
@@ -127,7 +128,7 @@ TEST(MeasureBox, RoundsTheDeviationSumToDoubleAfterEachTerm) {
   THistogramOf h({Px(0, 0, 0), Px(0, 0, 0), Px(1, 0, 0)});
   TColorBox box{};
   for (auto& r : box.Ranges) r = {0, 255, 0, 0};
-  MeasureBox(box, h.histogram);
+  MeasureBox(box, test::MarginalsInBox(box, h.histogram));
   const double mean = static_cast<double>(1.0L / 3.0L);
   const long double d0 = 0.0L - mean, d1 = 1.0L - mean;
   double sum = static_cast<double>(d0 * d0 * 2.0L);
@@ -151,8 +152,8 @@ TEST(MeasureBox, ColorListGivesTheSameMeasureAsTheHistogram) {
     if (v0 >= 20 && v0 <= 200 && v1 <= 120 && v2 >= 100) fromList.Colors.push_back(c);
   }
   ASSERT_FALSE(fromList.Colors.empty());
-  MeasureBox(fromHistogram, histogram);
-  MeasureBox(fromList);
+  MeasureBox(fromHistogram, test::MarginalsInBox(fromHistogram, histogram));
+  MeasureBox(fromList, test::MarginalsOfColors(fromList.Colors));
   for (int c = 0; c < 3; ++c) {
     EXPECT_EQ(fromList.Ranges[c].Lo, fromHistogram.Ranges[c].Lo);
     EXPECT_EQ(fromList.Ranges[c].Hi, fromHistogram.Ranges[c].Hi);
@@ -166,7 +167,7 @@ TEST(MeasureBox, EmptyBoxHasNothingToAverage) {
   TColorHistogram histogram;
   TColorBox box{};
   for (auto& r : box.Ranges) r = {0, 255, 1, 1};
-  MeasureBox(box, histogram);
+  MeasureBox(box, test::MarginalsInBox(box, histogram));
   for (const auto& r : box.Ranges) {
     EXPECT_EQ(r.Lo, 0);
     EXPECT_EQ(r.Hi, 255);
