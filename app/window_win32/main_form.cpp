@@ -179,27 +179,10 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
   memoFont_ = std::move(font);
   statusBarFont_ = std::move(statusFont);
 
-  const SIZE size = WindowSizeFor(layout, dpi_);
-  const int left = suggested != nullptr ? suggested->left : layout.Left;
-  const int top = suggested != nullptr ? suggested->top : layout.Top;
-  const int width = size.cx;
-  const int height = size.cy;
-  if (!SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) {
-    throw std::runtime_error("cannot place the window: " + SystemErrorText(GetLastError()));
-  }
-  // A menu bar that wraps, or a frame other than Windows predicted, would
-  // shrink the client area: grow the window by what is missing.
-  RECT client{};
-  GetClientRect(window_, &client);
-  const int missingWidth = layout.ClientWidth - client.right;
-  const int missingHeight = layout.ClientHeight - client.bottom;
-  if (missingWidth != 0 || missingHeight != 0) {
-    SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  KeepInWorkArea();
+  PlaceWindow(window_, layout, dpi_, suggested);
   // The client area the work area left: the log takes what the status bar
   // does not.
+  RECT client{};
   GetClientRect(window_, &client);
   const int clientWidth = client.right;
   const int memoHeight = std::max(0, int(client.bottom) - layout.StatusBarHeight);
@@ -208,26 +191,6 @@ void TMainForm::ApplyLayout(const TFormLayout& layout, const RECT* suggested) {
   }
   if (!MoveWindow(statusBar_, 0, memoHeight, clientWidth, layout.StatusBarHeight, TRUE)) {
     throw std::runtime_error("cannot place the status bar: " + SystemErrorText(GetLastError()));
-  }
-}
-
-void TMainForm::KeepInWorkArea() {
-  RECT window{};
-  if (!GetWindowRect(window_, &window)) return;
-  const HMONITOR monitor = MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return;
-  const TScreenRect placed =
-      KeptInArea({window.left, window.top, window.right, window.bottom},
-                 {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
-  if (placed.Left == window.left && placed.Top == window.top && placed.Right == window.right &&
-      placed.Bottom == window.bottom) {
-    return;
-  }
-  if (!SetWindowPos(window_, nullptr, placed.Left, placed.Top, placed.Right - placed.Left,
-                    placed.Bottom - placed.Top, SWP_NOZORDER | SWP_NOACTIVATE)) {
-    throw std::runtime_error("cannot place the window: " + SystemErrorText(GetLastError()));
   }
 }
 

@@ -21,6 +21,28 @@ TFunction User32Function(const char* name) {
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// Moves the window, and shrinks it where it must, so that it lies wholly in
+// the work area of the monitor it is on.
+void KeepInWorkArea(HWND window) {
+  RECT rect{};
+  if (!GetWindowRect(window, &rect)) return;
+  const HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return;
+  const TScreenRect placed =
+      KeptInArea({rect.left, rect.top, rect.right, rect.bottom},
+                 {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+  if (placed.Left == rect.left && placed.Top == rect.top && placed.Right == rect.right &&
+      placed.Bottom == rect.bottom) {
+    return;
+  }
+  if (!SetWindowPos(window, nullptr, placed.Left, placed.Top, placed.Right - placed.Left,
+                    placed.Bottom - placed.Top, SWP_NOZORDER | SWP_NOACTIVATE)) {
+    throw std::runtime_error("cannot place the window: " + SystemErrorText(GetLastError()));
+  }
+}
+
 }  // namespace
 
 HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
@@ -88,6 +110,28 @@ TGdiFont StatusBarFontFor(int dpi) {
   TGdiFont font(CreateFontIndirectW(&metrics.lfStatusFont));
   if (!font) throw std::runtime_error("cannot create the status bar's font");
   return font;
+}
+
+void PlaceWindow(HWND window, const TFormLayout& layout, int dpi, const RECT* suggested) {
+  const SIZE size = WindowSizeFor(layout, dpi);
+  const int left = suggested != nullptr ? suggested->left : layout.Left;
+  const int top = suggested != nullptr ? suggested->top : layout.Top;
+  const int width = size.cx;
+  const int height = size.cy;
+  if (!SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) {
+    throw std::runtime_error("cannot place the window: " + SystemErrorText(GetLastError()));
+  }
+  // A menu bar that wraps, or a frame other than Windows predicted, would
+  // shrink the client area: grow the window by what is missing.
+  RECT client{};
+  GetClientRect(window, &client);
+  const int missingWidth = layout.ClientWidth - client.right;
+  const int missingHeight = layout.ClientHeight - client.bottom;
+  if (missingWidth != 0 || missingHeight != 0) {
+    SetWindowPos(window, nullptr, 0, 0, width + missingWidth, height + missingHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  KeepInWorkArea(window);
 }
 
 }  // namespace korvane::win

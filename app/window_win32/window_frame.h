@@ -1,7 +1,7 @@
 // The frame work of the Win32 window: the window class, the scaling of the
-// display a window is on, the size of the frame around a client area, and
-// the status bar's font at a scaling. What the window shows and does is in
-// main_form.cpp.
+// display a window is on, the size of the frame around a client area, the
+// window's place on its monitor, and the status bar's font at a scaling. What the window shows and
+// does is in main_form.cpp.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +30,12 @@ int DpiOf(HWND window);
 // frame, caption and menu bar are measured at that scaling, not at the
 // system's, which differs on a second display.
 SIZE WindowSizeFor(const TFormLayout& layout, int dpi);
+
+// Sizes the window for the layout's client area at the given scaling and
+// places it at the layout's position (or the suggested rectangle's, as
+// Windows proposes on a change of scaling), then keeps it wholly in its
+// monitor's work area.
+void PlaceWindow(HWND window, const TFormLayout& layout, int dpi, const RECT* suggested);
 
 // The system's status bar font at the given scaling. Windows gives it at
 // the system's scaling only, unless it can say it for another.

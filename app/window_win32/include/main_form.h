@@ -77,7 +77,6 @@ class TMainForm : public TConversionHost, private TDropWindow {
   void ApplyLayout(const TFormLayout& layout, const RECT* suggested);
   // Moves the window, and makes it smaller where the work area is, so that
   // it lies wholly in its monitor's work area.
-  void KeepInWorkArea();
   void FormCreate();
 
   void MenuChoice(UINT id);
