@@ -111,6 +111,7 @@ TBitmap TBitmap::Clone() const {
   copy.colorTable_ = colorTable_;
   copy.transparent_ = transparent_;
   copy.transparentColor_ = transparentColor_;
+  copy.alpha_ = alpha_;
   return copy;
 }
 

@@ -1,7 +1,7 @@
 // The raster image that travels between the decoders, the engine, the gray
 // conversion and the writers: a width, a height, a pixel format, rows
 // addressed from the top, an optional color table and an optional
-// transparency mark.
+// transparency mark, and whether the fourth byte is alpha.
 #pragma once
 
 #include <cstddef>
@@ -116,6 +116,14 @@ class TBitmap {
   }
   void ClearTransparent() { transparent_ = false; }
 
+  // Whether the fourth byte is straight (not premultiplied) alpha: of every
+  // pixel of a 32-bit image, or of every color-table entry of an indexed
+  // one. Only a reader asked to keep transparency sets it; elsewhere the
+  // fourth byte carries nothing. A conversion to any format but 32 bits,
+  // and an image assigned over this one, drop it.
+  bool HasAlpha() const { return alpha_; }
+  void SetHasAlpha(bool alpha) { alpha_ = alpha; }
+
   // Takes over the other image's whole content: pixels, format, color table
   // and transparency mark. The other image is left empty.
   void Assign(TBitmap&& other) noexcept { *this = std::move(other); }
@@ -132,6 +140,7 @@ class TBitmap {
     colorTable_ = std::exchange(other.colorTable_, {});
     transparent_ = std::exchange(other.transparent_, false);
     transparentColor_ = std::exchange(other.transparentColor_, TRGBQuad{});
+    alpha_ = std::exchange(other.alpha_, false);
   }
 
   int width_ = 0;
@@ -142,6 +151,7 @@ class TBitmap {
   std::vector<TRGBQuad> colorTable_;
   bool transparent_ = false;
   TRGBQuad transparentColor_;
+  bool alpha_ = false;
 };
 
 }  // namespace korvane
