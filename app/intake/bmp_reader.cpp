@@ -56,8 +56,8 @@ TBitmap CopyRows(std::span<const uint8_t> pixels, std::size_t fileStride, const 
 
 }  // namespace
 
-TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
-                TReductionHost* events) {
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName, TReductionHost* events,
+                bool keepAlpha) {
   const TBmpHeader header = ParseBmpHeader(data, fileName);
   const std::span<const uint8_t> pixels = data.subspan(header.PixelOffset);
   if (header.Compression == TBmpCompression::Rle8 || header.Compression == TBmpCompression::Rle4) {
@@ -68,11 +68,21 @@ TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
     if (IsFiveSixFiveLayout(header)) {
       return CopyRows(pixels, fileStride, header, TPixelFormat::pf16bit, events);
     }
-    return DecodeBitFieldRows(pixels, fileStride, header, fileName, events);
+    TBitmap image = DecodeBitFieldRows(pixels, fileStride, header, fileName, events);
+    // Only a header that declares an alpha mask makes the fourth byte
+    // alpha; without one it is 0, or whatever a writer left there.
+    image.SetHasAlpha(keepAlpha && image.PixelFormat() == TPixelFormat::pf32bit &&
+                      header.Masks[3] != 0);
+    return image;
   }
   TBitmap image = CopyRows(pixels, fileStride, header, RawFormat(header.BitCount), events);
   if (IsIndexed(image.PixelFormat())) image.SetColorTable(header.ColorTable);
   return image;
+}
+
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
+                TReductionHost* events) {
+  return ReadBmp(data, fileName, events, false);
 }
 
 }  // namespace korvane

@@ -13,7 +13,13 @@ namespace korvane {
 
 namespace {
 
-using TDecoder = TBitmap (*)(std::span<const uint8_t>, const std::string&, TReductionHost*);
+// The last argument asks to keep transparency, where a format has it.
+using TDecoder = TBitmap (*)(std::span<const uint8_t>, const std::string&, TReductionHost*, bool);
+
+TBitmap ReadJpegFile(std::span<const uint8_t> data, const std::string& fileName,
+                     TReductionHost* events, bool) {
+  return ReadJpeg(data, fileName, events);
+}
 
 struct TDecoderEntry {
   const char* Key;
@@ -22,8 +28,8 @@ struct TDecoderEntry {
 
 constexpr TDecoderEntry kDecoders[] = {
     {"bmp", ReadBmp},
-    {"jpeg", ReadJpeg},
-    {"jpg", ReadJpeg},
+    {"jpeg", ReadJpegFile},
+    {"jpg", ReadJpegFile},
     {"png", ReadPng},
 };
 
@@ -53,7 +59,9 @@ TBitmap LoadInputImage(const std::string& fileName, TConversionHost& host) {
   TBitmap image;
   const TDecoder decode = DecoderFor(ExtensionKey(fileName));
   if (decode && !IsDirectory(fileName)) {
-    image = decode(ReadFileBytes(fileName, &host), fileName, &host);
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName, &host);
+    // Read when the decoder is reached: that is where alpha is composited.
+    image = decode(bytes, fileName, &host, host.IsChecked(TSettingItem::KeepTransparency));
   }
   host.Log("Input: " + fileName);
   return image;

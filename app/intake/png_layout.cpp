@@ -44,7 +44,7 @@ void PlanIndexed(int bitDepth, TPngReadPlan& layout) {
 // becomes the mark. Any other tRNS - several transparent entries, or a
 // single half-transparent one, which a mark would turn fully transparent -
 // is composited over black as c = (a c + 255) / 256 with a zero fourth byte.
-void PlanPalette(const TPngSource& source, TPngReadPlan& layout) {
+void PlanPalette(const TPngSource& source, bool keepAlpha, TPngReadPlan& layout) {
   for (const TRGBQuad& entry : source.Palette) {
     layout.ColorTable.push_back(Corrected(entry, layout.GammaTable));
   }
@@ -66,10 +66,16 @@ void PlanPalette(const TPngSource& source, TPngReadPlan& layout) {
   layout.Format = TPixelFormat::pf32bit;
   layout.Packing = source.BitDepth < 8;
   layout.Finish = TPngRowFinish::PaletteToColors;
-  // Indices beyond the palette have no color; they show black, as elsewhere.
+  // Indices beyond the palette have no color; they show black, as elsewhere
+  // (and clear, when alpha is kept).
+  layout.Alpha = keepAlpha;
   for (std::size_t i = 0; i < layout.ColorTable.size(); ++i) {
     const unsigned a = i < source.PaletteAlpha.size() ? source.PaletteAlpha[i] : 255;
     const TRGBQuad& c = layout.ColorTable[i];
+    if (keepAlpha) {
+      layout.Colors[i] = c.Blue | (c.Green << 8) | (c.Red << 16) | (a << 24);
+      continue;
+    }
     const uint32_t blue = (a * c.Blue + 255) / 256;
     const uint32_t green = (a * c.Green + 255) / 256;
     const uint32_t red = (a * c.Red + 255) / 256;
@@ -89,6 +95,21 @@ void PlanLowBitGray(const TPngSource& source, TPngReadPlan& layout) {
     layout.TransparentColor = layout.ColorTable[source.TrnsGray & top];
   }
   PlanIndexed(source.BitDepth, layout);
+}
+
+// With alpha kept: 32-bit pixels of straight alpha, gray widened to color;
+// a tRNS color becomes alpha 0 where the full samples match it, before
+// 16-bit samples are cut to their high byte.
+void PlanWithAlpha(const TPngSource& source, TPngReadPlan& layout) {
+  layout.Format = TPixelFormat::pf32bit;
+  layout.StripSixteen = source.BitDepth == 16;
+  layout.GrayToRgb =
+      source.ColorType == TPngColorType::Gray || source.ColorType == TPngColorType::GrayAlpha;
+  layout.Bgr = true;
+  layout.TrnsToAlpha =
+      source.ColorType == TPngColorType::Gray || source.ColorType == TPngColorType::Rgb;
+  layout.Finish = TPngRowFinish::GammaKeepAlpha;
+  layout.Alpha = true;
 }
 
 // Gray and truecolor of 8 or 16 bits: 24-bit pixels, 16-bit samples cut to
@@ -114,11 +135,20 @@ void PlanDirect(const TPngSource& source, bool gammaChanges, TPngReadPlan& layou
 
 }  // namespace
 
-TPngReadPlan PlanPngRead(const TPngSource& source) {
+TPngReadPlan PlanPngRead(const TPngSource& source, bool keepAlpha) {
   TPngReadPlan layout;
   const bool gammaChanges = FillGammaTable(source, layout.GammaTable);
+  const bool alphaChannel =
+      source.ColorType == TPngColorType::GrayAlpha || source.ColorType == TPngColorType::Rgba;
+  const bool trnsColor =
+      source.HasTrns && (source.ColorType == TPngColorType::Rgb ||
+                         (source.ColorType == TPngColorType::Gray && source.BitDepth >= 8));
+  if (keepAlpha && (alphaChannel || trnsColor)) {
+    PlanWithAlpha(source, layout);
+    return layout;
+  }
   switch (source.ColorType) {
-    case TPngColorType::Palette: PlanPalette(source, layout); break;
+    case TPngColorType::Palette: PlanPalette(source, keepAlpha, layout); break;
     case TPngColorType::Gray:
       if (source.BitDepth < 8) {
         PlanLowBitGray(source, layout);
@@ -152,6 +182,12 @@ void FinishPngRow(const TPngReadPlan& layout, uint8_t* row, int width) {
         uint8_t* p = row + 4 * x;
         const unsigned a = p[3];
         for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((a * gamma[p[c]] + 127) / 255);
+      }
+      return;
+    case TPngRowFinish::GammaKeepAlpha:
+      for (int x = 0; x < width; ++x) {
+        uint8_t* p = row + 4 * x;
+        for (int c = 0; c < 3; ++c) p[c] = gamma[p[c]];
       }
       return;
     case TPngRowFinish::PaletteToColors: ExpandIndicesToColors(row, width, layout.Colors); return;

@@ -39,7 +39,8 @@ enum class TPngRowFinish {
   WidenTwoBit,      // 2-bit indices to 4-bit ones
   Gamma,            // correct every byte of a 24-bit row
   GammaAndAlpha,    // correct the colors of a 32-bit row, then composite over black
-  PaletteToColors,  // one index a byte to composited 32-bit colors
+  GammaKeepAlpha,   // correct the colors of a 32-bit row, alpha left beside them
+  PaletteToColors,  // one index a byte to composited (or straight) 32-bit colors
 };
 
 struct TPngReadPlan {
@@ -47,8 +48,11 @@ struct TPngReadPlan {
   // Transforms the PNG library is asked for.
   bool StripSixteen = false;  // keep the high byte of 16-bit samples
   bool GrayToRgb = false;
-  bool Bgr = false;      // truecolor samples in blue, green, red order
-  bool Packing = false;  // indices below 8 bits widened to one a byte
+  bool Bgr = false;          // truecolor samples in blue, green, red order
+  bool Packing = false;      // indices below 8 bits widened to one a byte
+  bool TrnsToAlpha = false;  // a tRNS color becomes an alpha channel
+  // The result keeps straight alpha in its fourth byte (TBitmap::HasAlpha).
+  bool Alpha = false;
   TPngRowFinish Finish = TPngRowFinish::None;
   std::vector<TRGBQuad> ColorTable;  // for indexed results
   bool Transparent = false;
@@ -57,7 +61,11 @@ struct TPngReadPlan {
   uint32_t Colors[256] = {};     // for PaletteToColors: bytes 0-3 little-endian
 };
 
-TPngReadPlan PlanPngRead(const TPngSource& source);
+// keepAlpha: alpha and tRNS are kept as straight alpha instead of being
+// composited over black, except where an image stays indexed with a
+// transparency mark (a palette or a gray image of 1, 2 or 4 bits whose one
+// transparent entry is fully clear), which keeps its transparency anyway.
+TPngReadPlan PlanPngRead(const TPngSource& source, bool keepAlpha = false);
 
 // Finishes one row of `width` pixels as the layout says.
 void FinishPngRow(const TPngReadPlan& layout, uint8_t* row, int width);

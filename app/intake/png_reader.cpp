@@ -155,6 +155,7 @@ void TransformStep(png_structp png, png_infop info, void* arg) {
   if (layout.GrayToRgb) png_set_gray_to_rgb(png);
   if (layout.Bgr) png_set_bgr(png);
   if (layout.Packing) png_set_packing(png);
+  if (layout.TrnsToAlpha) png_set_tRNS_to_alpha(png);
   step->Passes = step->Interlaced ? png_set_interlace_handling(png) : 1;
   png_read_update_info(png, info);
   step->RowBytes = png_get_rowbytes(png, info);
@@ -230,8 +231,8 @@ void CheckDeclaredSize(std::span<const uint8_t> data, const std::string& fileNam
 
 }  // namespace
 
-TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
-                TReductionHost* events) {
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName, TReductionHost* events,
+                bool keepAlpha) {
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     throw TDecodeError(fileName + ": not a PNG file (bad signature)");
   }
@@ -245,7 +246,7 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
   if (!Guarded(reader.Png(), reader.Info(), ReadHeaderStep, &facts)) {
     ThrowPngError(fileName, input);
   }
-  const TPngReadPlan layout = PlanPngRead(SourceOf(facts));
+  const TPngReadPlan layout = PlanPngRead(SourceOf(facts), keepAlpha);
   CheckImageSize(facts.Width, facts.Height, layout.Format, fileName);
 
   const bool interlaced = facts.Interlace != PNG_INTERLACE_NONE;
@@ -284,7 +285,13 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
 
   if (IsIndexed(layout.Format)) image.SetColorTable(layout.ColorTable);
   if (layout.Transparent) image.SetTransparentColor(layout.TransparentColor);
+  image.SetHasAlpha(layout.Alpha);
   return image;
+}
+
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
+                TReductionHost* events) {
+  return ReadPng(data, fileName, events, false);
 }
 
 }  // namespace korvane

@@ -21,6 +21,10 @@ namespace korvane {
 
 // Throws TDecodeError, or TLimitError for a size beyond image_limits.h.
 // events, when given, gets its pending events once per band of rows.
+// keepAlpha: a 32-bit file whose bit fields declare an alpha mask comes
+// out with HasAlpha set (the fourth byte is its alpha either way).
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName, TReductionHost* events,
+                bool keepAlpha);
 TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName,
                 TReductionHost* events = nullptr);
 

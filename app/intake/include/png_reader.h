@@ -17,6 +17,10 @@ namespace korvane {
 // errors, damaged or truncated data), TLimitError for a size beyond
 // image_limits.h, checked before any pixel memory is allocated.
 // events, when given, gets its pending events once per band of rows.
+// keepAlpha: transparency is kept as straight alpha (png_layout.h says
+// where) instead of being composited over black.
+TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName, TReductionHost* events,
+                bool keepAlpha);
 TBitmap ReadPng(std::span<const uint8_t> data, const std::string& fileName,
                 TReductionHost* events = nullptr);
 
