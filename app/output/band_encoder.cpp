@@ -71,7 +71,7 @@ void TBandEncoder::GiveUp() {
 bool TBandEncoder::Fits(TOutputFormat format, const TBitmap& image) const {
   return !givenUp_ && format == format_ && rows_ == height_ && image.Width() == width_ &&
          image.Height() == height_ && image.PixelFormat() == written_ &&
-         image.ColorTable() == table_ && !image.Transparent();
+         image.ColorTable() == table_ && !image.Transparent() && !image.HasAlpha();
 }
 
 std::vector<uint8_t> TBandEncoder::Finish(const TBitmap& image) {

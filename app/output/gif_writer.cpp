@@ -88,29 +88,51 @@ std::size_t FirstUnwrittenIndex(const TBitmap& image, int tableBits) {
   return std::size_t{1} << tableBits;
 }
 
-// One row as one index per byte; indices from limit on become 0.
-void UnpackRow(const TBitmap& image, int y, std::size_t limit, uint8_t* out) {
-  const uint8_t* row = image.ScanLine(y);
-  const int bits = BitsPerPixel(image.PixelFormat());
-  for (int x = 0; x < image.Width(); ++x) {
-    const unsigned index = IndexAt(row, x, bits);
-    out[x] = static_cast<uint8_t>(index < limit ? index : 0);
+// GIF has one transparent entry and no partial alpha. Of a table with
+// alpha (HasAlpha), every entry under half alpha is shown by the first of
+// them, which becomes the transparent one; the others are written opaque.
+std::optional<std::size_t> FirstEntryUnderHalfAlpha(const TBitmap& image) {
+  if (!image.HasAlpha()) return std::nullopt;
+  const auto& table = image.ColorTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].Reserved < 128) return i;
   }
+  return std::nullopt;
 }
 
 // How the rows of an image are coded: the written table's bits, the first
-// index written as 0, and whether an 8-bit row whose every index has an
-// entry can be coded as it stands.
+// index written as 0, the index each entry is written as, and whether an
+// 8-bit row whose every index has an entry can be coded as it stands.
 struct TRowCoding {
   explicit TRowCoding(const TBitmap& image)
       : TableBits(korvane::TableBits(image.ColorTable().size())),
         Limit(FirstUnwrittenIndex(image, TableBits)),
-        AsItStands(BitsPerPixel(image.PixelFormat()) == 8 && Limit >= 256) {}
+        Clear(FirstEntryUnderHalfAlpha(image)),
+        AsItStands(BitsPerPixel(image.PixelFormat()) == 8 && Limit >= 256 && !Clear) {
+    for (std::size_t i = 0; i < 256; ++i) Written[i] = static_cast<uint8_t>(i);
+    if (!Clear) return;
+    const auto& table = image.ColorTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (table[i].Reserved < 128) Written[i] = static_cast<uint8_t>(*Clear);
+    }
+  }
 
   int TableBits;
   std::size_t Limit;
+  std::optional<std::size_t> Clear;
+  uint8_t Written[256];
   bool AsItStands;
 };
+
+// One row as one index per byte; indices from the limit on become 0.
+void UnpackRow(const TBitmap& image, int y, const TRowCoding& coding, uint8_t* out) {
+  const uint8_t* row = image.ScanLine(y);
+  const int bits = BitsPerPixel(image.PixelFormat());
+  for (int x = 0; x < image.Width(); ++x) {
+    const unsigned index = IndexAt(row, x, bits);
+    out[x] = index < coding.Limit ? coding.Written[index] : 0;
+  }
+}
 
 void PutImage(std::vector<uint8_t>& out, const TBitmap& image, TReductionHost* events) {
   const TRowCoding coding(image);
@@ -121,7 +143,7 @@ void PutImage(std::vector<uint8_t>& out, const TBitmap& image, TReductionHost* e
   for (int y = 0; y < image.Height(); ++y) {
     const uint8_t* row = image.ScanLine(y);
     if (!coding.AsItStands) {
-      UnpackRow(image, y, coding.Limit, line.data());
+      UnpackRow(image, y, coding, line.data());
       row = line.data();
     }
     lzw.Add(row, static_cast<std::size_t>(image.Width()));
@@ -148,7 +170,9 @@ void CheckEncodable(const TBitmap& image) {
 bool PutFront(std::vector<uint8_t>& out, const TBitmap& image) {
   CheckEncodable(image);
   std::optional<std::size_t> transparentIndex;
-  if (image.Transparent() && !image.Empty()) {
+  if (image.HasAlpha() && !image.Empty()) {
+    transparentIndex = FirstEntryUnderHalfAlpha(image);
+  } else if (image.Transparent() && !image.Empty()) {
     transparentIndex = LastEntryOfColor(image.ColorTable(), image.TransparentColor());
   }
   // Version 89a is needed only for the extension; everything else is 87a.
@@ -261,7 +285,7 @@ void TBandGifEncoder::AddRows(const TBitmap& image, int rows) {
     if (s.Coding.AsItStands) {
       std::memcpy(s.Filling.data() + at, image.ScanLine(s.Rows), static_cast<std::size_t>(s.Width));
     } else {
-      UnpackRow(image, s.Rows, s.Coding.Limit, s.Filling.data() + at);
+      UnpackRow(image, s.Rows, s.Coding, s.Filling.data() + at);
     }
     if (++s.FillingRows == s.BandRows) s.HandOver();
   }

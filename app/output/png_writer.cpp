@@ -170,7 +170,20 @@ void FillPalette(const TBitmap& image, TPngChunks& chunks) {
 // Opaque entries up to the first one of the transparent color, which is
 // fully transparent and ends the list. A mark whose color the written table
 // does not hold makes nothing transparent and gets no chunk.
+//
+// A table with alpha (HasAlpha) lists every entry's alpha up to the last
+// entry below full opacity; the later, opaque entries need none. The engine
+// sorts translucent entries first, which keeps that list short.
 void FillTransparency(const TBitmap& image, TPngChunks& chunks) {
+  if (image.HasAlpha()) {
+    const auto& table = image.ColorTable();
+    const std::size_t used = std::min(table.size(), static_cast<std::size_t>(chunks.PaletteSize));
+    for (std::size_t i = 0; i < used; ++i) {
+      chunks.Alpha[i] = table[i].Reserved;
+      if (table[i].Reserved != 255) chunks.AlphaCount = static_cast<int>(i) + 1;
+    }
+    return;
+  }
   if (!image.Transparent()) return;
   const auto index = FirstEntryOfColor(
       image.ColorTable(), static_cast<std::size_t>(chunks.PaletteSize), image.TransparentColor());
