@@ -20,6 +20,7 @@ bool TCliHost::IsChecked(TSettingItem item) {
     case TSettingItem::Grayscale: return options_.Grayscale;
     case TSettingItem::Gif: return options_.Format == TOutputFormat::Gif;
     case TSettingItem::Png: return options_.Format == TOutputFormat::Png;
+    case TSettingItem::KeepTransparency: return options_.KeepAlpha;
   }
   return false;
 }

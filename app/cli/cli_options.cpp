@@ -94,6 +94,9 @@ bool ApplyOption(const std::string& arg, TArgumentReader& reader, TCliOptions& o
   } else if (name == "--grayscale") {
     RejectValue(name, inlineValue);
     options.Grayscale = true;
+  } else if (name == "--keep-alpha") {
+    RejectValue(name, inlineValue);
+    options.KeepAlpha = true;
   } else if (arg == "--help" || arg == "-h") {
     options.ShowHelp = true;
     return false;
@@ -129,8 +132,8 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
 
 std::string UsageSynopsis() {
   return "Usage: korvane-cli [--colors 256|64|16|4] [--dither none|floyd-steinberg|sierra]\n"
-         "                   [--no-kmeans] [--grayscale] [--format gif|png] [--jobs N]\n"
-         "                   [--output-dir DIR] [--skip-if-larger] FILE|FOLDER...\n";
+         "                   [--no-kmeans] [--grayscale] [--keep-alpha] [--format gif|png]\n"
+         "                   [--jobs N] [--output-dir DIR] [--skip-if-larger] FILE|FOLDER...\n";
 }
 
 std::string UsageText() {
@@ -150,6 +153,7 @@ std::string UsageText() {
          "                    (default sierra)\n"
          "  --no-kmeans       skip the K-means refinement of the palette\n"
          "  --grayscale       make 8-bit gray images instead of reducing colors\n"
+         "  --keep-alpha      keep transparency: reduce colors with their alpha\n"
          "  --format FORMAT   gif or png (default gif)\n"
          "  --jobs N          convert up to N files at once (default: one per processor);\n"
          "                    the log, the errors and the output names are the same as\n"

@@ -18,6 +18,7 @@ struct TCliOptions {
   TDitherMode Dither = TDitherMode::dmSierra;
   bool KMeans = true;
   bool Grayscale = false;
+  bool KeepAlpha = false;
   TOutputFormat Format = TOutputFormat::Gif;
   // Files converted at once; 0: one per processor the process may use.
   unsigned Jobs = 0;

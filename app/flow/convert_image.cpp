@@ -6,6 +6,8 @@
 #include <string>
 
 #include "NColorReduction.h"
+#include "alpha_reduction.h"
+#include "composite_alpha.h"
 #include "errors.h"
 #include "image_limits.h"
 #include "load_input_image.h"
@@ -133,11 +135,30 @@ class TEarlyWritingHost : public TReductionHost {
   bool givenUp_ = false;
 };
 
+// Alpha kept by the reader counts only where a pixel is not fully opaque:
+// an opaque image takes the plain path and gives the very file it gives
+// without the setting. The gray conversion has no alpha: it sees the image
+// composited over black, as without the setting.
+void KeepAlphaWhereShown(TBitmap& bitmap, TConversionHost& host) {
+  if (!bitmap.HasAlpha()) return;
+  if (host.IsChecked(TSettingItem::Grayscale) || !HasTranslucentPixel(bitmap)) {
+    CompositeAlphaOverBlack(bitmap);
+  }
+}
+
 void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
                          std::optional<TBandEncoder>& early) {
   if (IsIndexed(bitmap.PixelFormat())) return;
   const TDitherMode mode = ChosenDitherMode(host);
   const int colorCount = ChosenColorCount(host);
+  if (bitmap.HasAlpha()) {
+    // Alpha was kept and some pixel shows through (KeepAlphaWhereShown).
+    // The file is written after the reduction: its table's alphas decide
+    // how each format marks transparency.
+    ReduceColorsWithAlpha(bitmap, colorCount, mode, host);
+    if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
+    return;
+  }
   TEarlyWritingHost writing(host, colorCount, early);
   // The processors the process may run on, not those the machine has: held
   // to two of many (taskset, a container's share), the diffusion's row
@@ -168,6 +189,7 @@ TConversionResult ConvertImage(const std::string& fileName, TConversionHost& hos
     host.Log("");
     return skipped;
   }
+  KeepAlphaWhereShown(bitmap, host);
   if (host.IsChecked(TSettingItem::Grayscale)) {
     CheckGrayConversionSize(fileName, bitmap);
     ToGrayscale(bitmap, &host);

@@ -40,6 +40,7 @@ void PackTo4Bit(TBitmap& bitmap, TReductionHost* events) {
     PackIndicesTo4Bit(bitmap.ScanLine(y), bitmap.Width(), packed.ScanLine(y));
     bands.RowDone();
   }
+  packed.SetHasAlpha(bitmap.HasAlpha());  // the entries keep their alpha
   bitmap.Assign(std::move(packed));
 }
 

@@ -173,7 +173,11 @@ bool TMainForm::IsChecked(TSettingItem item) {
   return settingItems_[std::size_t(item)]->isChecked();
 }
 
-TBitmap TMainForm::ReadClipboardBitmap() { return CopyClipboardImage(); }
+// The setting is read when the clipboard's image is taken: that copy is
+// where its alpha is kept or dropped.
+TBitmap TMainForm::ReadClipboardBitmap() {
+  return CopyClipboardImage(IsChecked(TSettingItem::KeepTransparency));
+}
 
 void TMainForm::ProcessMessages() {
   // What was logged shows a few times a second, which a person reads as at

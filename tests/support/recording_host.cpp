@@ -47,6 +47,7 @@ std::string TRecordingHost::ItemName(TSettingItem item) {
     case TSettingItem::Grayscale: return "Grayscale";
     case TSettingItem::Gif: return "Gif";
     case TSettingItem::Png: return "Png";
+    case TSettingItem::KeepTransparency: return "KeepTransparency";
   }
   return "?";
 }
@@ -64,7 +65,8 @@ std::vector<TSettingItem> TRecordingHost::GroupOf(TSettingItem item) {
     case Gif:
     case Png: return {Gif, Png};
     case KMeans:
-    case Grayscale: return {item};
+    case Grayscale:
+    case KeepTransparency: return {item};
   }
   return {item};
 }

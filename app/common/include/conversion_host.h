@@ -25,6 +25,7 @@ enum class TSettingItem {
   Grayscale,
   Gif,
   Png,
+  KeepTransparency,
 };
 
 class TConversionHost : public TReductionHost {

@@ -62,12 +62,14 @@ inline constexpr TMenuRow kMainMenuRows[] = {
     {"SettingMenu", "KMeansMenu", "K-Means", TMenuKind::Check, 0, true, "", TSettingItem::KMeans},
     {"SettingMenu", "GrayscaleMenu", "&Grayscale", TMenuKind::Check, 0, false, "",
      TSettingItem::Grayscale},
+    {"SettingMenu", "KeepTransparencyMenu", "Keep &Transparency", TMenuKind::Check, 0, false, "",
+     TSettingItem::KeepTransparency},
     {kMainMenuName, "FormatMenu", "&Format", TMenuKind::Submenu},
     {"FormatMenu", "GifMenu", "&GIF", TMenuKind::Radio, 1, true, "", TSettingItem::Gif},
     {"FormatMenu", "PngMenu", "&PNG", TMenuKind::Radio, 1, false, "", TSettingItem::Png},
 };
 
-inline constexpr std::size_t kSettingItemCount = std::size_t(TSettingItem::Png) + 1;
+inline constexpr std::size_t kSettingItemCount = std::size_t(TSettingItem::KeepTransparency) + 1;
 
 // Whether checking radio item a clears radio item b: both radio items of the
 // same menu and group. Choosing a radio item that is already checked clears
