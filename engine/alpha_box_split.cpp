@@ -48,32 +48,33 @@ struct TAlphaBox {
 // most explained (least remaining) error; the first such in channel and
 // position order on ties. Score stays 0 for a box of one color.
 void Measure(const std::vector<TAlphaColor>& colors, TAlphaBox& box) {
-  const TExtendedPrecisionScope precision;
+  box.Score = TExtended(0);
+  if (box.End - box.Begin < 2) return;
+  // One pass fills the moments of every value of every channel.
+  std::vector<TMoments> bins(kAlphaChannels * 256);
   TMoments all;
   int64_t squares = 0;
   for (std::size_t i = box.Begin; i < box.End; ++i) {
-    all.Add(colors[i].Color, colors[i].Count);
+    const uint32_t color = colors[i].Color;
+    const int64_t count = colors[i].Count;
+    all.Add(color, count);
     for (int c = 0; c < kAlphaChannels; ++c) {
-      const int64_t v = ByteOf(colors[i].Color, c);
-      squares += kAlphaWeights[c] * v * v * colors[i].Count;
+      const int64_t v = ByteOf(color, c);
+      squares += kAlphaWeights[c] * v * v * count;
+      bins[static_cast<std::size_t>(256 * c + v)].Add(color, count);
     }
   }
-  box.Score = TExtended(0);
-  if (box.End - box.Begin < 2) return;
-  const TExtended whole = all.Explained();
-  box.Score = TExtended(squares) - whole;
+  const TExtendedPrecisionScope precision;
+  box.Score = TExtended(squares) - all.Explained();
   bool found = false;
   TExtended best(0);
   for (int c = 0; c < kAlphaChannels; ++c) {
-    std::array<TMoments, 256> bins;
-    for (std::size_t i = box.Begin; i < box.End; ++i) {
-      bins[ByteOf(colors[i].Color, c)].Add(colors[i].Color, colors[i].Count);
-    }
     TMoments below;
     for (int cut = 0; cut < 255; ++cut) {
-      if (bins[cut].Count == 0) continue;
-      for (int d = 0; d < kAlphaChannels; ++d) below.Sum[d] += bins[cut].Sum[d];
-      below.Count += bins[cut].Count;
+      const TMoments& bin = bins[static_cast<std::size_t>(256 * c + cut)];
+      if (bin.Count == 0) continue;
+      for (int d = 0; d < kAlphaChannels; ++d) below.Sum[d] += bin.Sum[d];
+      below.Count += bin.Count;
       if (below.Count == all.Count) break;
       TMoments above;
       above.Count = all.Count - below.Count;

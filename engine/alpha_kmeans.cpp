@@ -14,7 +14,7 @@ void RefineAlphaPalette(const std::vector<TAlphaColor>& colors, TAlphaPalette& p
     std::array<int64_t, kAlphaChannels> Sum{};
   };
   for (int pass = 0; pass < passes && !palette.empty(); ++pass) {
-    const TAlphaNearest nearest(palette);
+    TAlphaNearest nearest(palette);
     std::vector<TSum> sums(palette.size());
     for (const TAlphaColor& color : colors) {
       TSum& s = sums[static_cast<std::size_t>(nearest.Find(color.Color))];

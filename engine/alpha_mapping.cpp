@@ -24,7 +24,7 @@ constexpr TKernelTap kSierra[] = {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, 
 // a value no premultiplied color has: channel 0 above a zero alpha.
 class TAnswerCache {
  public:
-  explicit TAnswerCache(const TAlphaNearest& nearest)
+  explicit TAnswerCache(TAlphaNearest& nearest)
       : nearest_(nearest), keys_(kSlots, kEmpty), answers_(kSlots) {}
   int Find(uint32_t color) {
     const std::size_t slot = (color * 2654435761u) >> (32 - kBits);
@@ -39,7 +39,7 @@ class TAnswerCache {
   static constexpr int kBits = 16;
   static constexpr std::size_t kSlots = std::size_t{1} << kBits;
   static constexpr uint32_t kEmpty = 0xFF;
-  const TAlphaNearest& nearest_;
+  TAlphaNearest& nearest_;
   std::vector<uint32_t> keys_;
   std::vector<uint8_t> answers_;
 };
@@ -119,7 +119,7 @@ void DiffuseRows(const TBitmap& source, TBitmap& destination, const TAlphaPalett
 
 void MapWithAlpha(const TBitmap& source, TBitmap& destination, const TAlphaPalette& palette,
                   int clearIndex, TDitherMode mode, TReductionHost& host) {
-  const TAlphaNearest nearest(palette);
+  TAlphaNearest nearest(palette);
   TAnswerCache cache(nearest);
   switch (mode) {
     case TDitherMode::dmNone: MapPlainRows(source, destination, cache, clearIndex, host); break;

@@ -5,58 +5,88 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "vector_clones.h"
+
 namespace korvane {
 
-TAlphaNearest::TAlphaNearest(const TAlphaPalette& palette) {
+namespace {
+
+// Adds each entry's weighted squared distance from the span lo..hi of one
+// channel (near) and from the farther end of it (far).
+KORVANE_VECTOR_CLONES
+void AddCellDistances(const int32_t* v, std::size_t n, int32_t lo, int32_t hi, int32_t w,
+                      int32_t* near, int32_t* far) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const int32_t below = std::max(lo - v[i], 0), above = std::max(v[i] - hi, 0);
+    const int32_t nearest = below + above;  // at most one is not 0
+    const int32_t farthest = std::max(v[i] - lo, hi - v[i]);
+    near[i] += w * nearest * nearest;
+    far[i] += w * farthest * farthest;
+  }
+}
+
+KORVANE_VECTOR_CLONES
+void Distances(const int32_t* p0, const int32_t* p1, const int32_t* p2, const int32_t* p3,
+               std::size_t n, int32_t c0, int32_t c1, int32_t c2, int32_t alpha, int32_t* d) {
+  for (std::size_t k = 0; k < n; ++k) {
+    d[k] = AlphaDistance(p0[k] - c0, p1[k] - c1, p2[k] - c2, p3[k] - alpha);
+  }
+}
+
+}  // namespace
+
+TAlphaNearest::TAlphaNearest(const TAlphaPalette& palette) : cells_(kCells) {
   if (palette.empty()) throw std::invalid_argument("a nearest-entry search needs an entry");
   for (std::size_t i = 0; i < palette.size(); ++i) {
     const uint32_t e = palette[i];
-    sorted_.push_back(
-        {{ByteOf(e, 0), ByteOf(e, 1), ByteOf(e, 2), ByteOf(e, 3)}, static_cast<int32_t>(i)});
+    const int32_t c[kAlphaChannels] = {ByteOf(e, 0), ByteOf(e, 1), ByteOf(e, 2), ByteOf(e, 3)};
+    entries_.Add(c, static_cast<int32_t>(i));
   }
-  std::sort(sorted_.begin(), sorted_.end(), [](const TEntry& a, const TEntry& b) {
-    return a.C[1] != b.C[1] ? a.C[1] < b.C[1] : a.Index < b.Index;
-  });
+  near_.resize(palette.size());
+  far_.resize(palette.size());
+  distances_.resize(palette.size());
 }
 
-int TAlphaNearest::Find(int c0, int c1, int c2, int alpha) const {
-  const auto n = static_cast<std::ptrdiff_t>(sorted_.size());
-  std::ptrdiff_t up = std::lower_bound(sorted_.begin(), sorted_.end(), c1,
-                                       [](const TEntry& e, int v) { return e.C[1] < v; }) -
-                      sorted_.begin();
-  std::ptrdiff_t down = up - 1;
-  int32_t best = INT32_MAX;
-  int32_t bestIndex = INT32_MAX;
-  const auto consider = [&](const TEntry& e) {
-    const int32_t d = AlphaDistance(e.C[0] - c0, e.C[1] - c1, e.C[2] - c2, e.C[3] - alpha);
-    if (d < best || (d == best && e.Index < bestIndex)) {
-      best = d;
-      bestIndex = e.Index;
-    }
-  };
-  // An entry whose channel-1 term alone equals the best may still tie it
-  // with a lower index, so only a greater term ends a direction.
-  const auto bound = [&](const TEntry& e) {
-    const int32_t d1 = e.C[1] - c1;
-    return kAlphaWeights[1] * d1 * d1 > best;
-  };
-  while (up < n || down >= 0) {
-    if (up < n) {
-      if (bound(sorted_[up])) {
-        up = n;
-      } else {
-        consider(sorted_[up++]);
-      }
-    }
-    if (down >= 0) {
-      if (bound(sorted_[down])) {
-        down = -1;
-      } else {
-        consider(sorted_[down--]);
-      }
-    }
+void TAlphaNearest::Build(int cell) {
+  const std::size_t n = entries_.Index.size();
+  std::fill(near_.begin(), near_.end(), 0);
+  std::fill(far_.begin(), far_.end(), 0);
+  for (int c = 0; c < kAlphaChannels; ++c) {
+    const int32_t lo = (cell >> (kCellBits * c) & ((1 << kCellBits) - 1)) * kCellSide;
+    const int32_t hi = lo + kCellSide - 1;
+    AddCellDistances(entries_.C[c].data(), n, lo, hi, kAlphaWeights[c], near_.data(),
+                     far_.data());
   }
-  return bestIndex;
+  const int32_t bound = *std::min_element(far_.begin(), far_.end());
+  TSpan& span = cells_[static_cast<std::size_t>(cell)];
+  span.Start = static_cast<int32_t>(pool_.Index.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (near_[i] > bound) continue;
+    const int32_t c[kAlphaChannels] = {entries_.C[0][i], entries_.C[1][i], entries_.C[2][i],
+                                       entries_.C[3][i]};
+    pool_.Add(c, entries_.Index[i]);
+  }
+  span.Length = static_cast<int32_t>(pool_.Index.size()) - span.Start;
+}
+
+int TAlphaNearest::Find(int c0, int c1, int c2, int alpha) {
+  const int cell = (c0 >> (8 - kCellBits)) | (c1 >> (8 - kCellBits)) << kCellBits |
+                   (c2 >> (8 - kCellBits)) << (2 * kCellBits) |
+                   (alpha >> (8 - kCellBits)) << (3 * kCellBits);
+  if (cells_[static_cast<std::size_t>(cell)].Length == 0) Build(cell);
+  const TSpan& span = cells_[static_cast<std::size_t>(cell)];
+  const auto start = static_cast<std::size_t>(span.Start);
+  const auto length = static_cast<std::size_t>(span.Length);
+  const int32_t* p0 = pool_.C[0].data() + start;
+  const int32_t* p1 = pool_.C[1].data() + start;
+  const int32_t* p2 = pool_.C[2].data() + start;
+  const int32_t* p3 = pool_.C[3].data() + start;
+  int32_t* d = distances_.data();
+  Distances(p0, p1, p2, p3, length, c0, c1, c2, alpha, d);
+  // The list is in ascending index order: the first of equally near
+  // entries is the one of lowest index.
+  const std::size_t best = static_cast<std::size_t>(std::min_element(d, d + length) - d);
+  return pool_.Index[start + best];
 }
 
 }  // namespace korvane
