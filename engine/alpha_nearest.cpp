@@ -54,8 +54,7 @@ void TAlphaNearest::Build(int cell) {
   for (int c = 0; c < kAlphaChannels; ++c) {
     const int32_t lo = (cell >> (kCellBits * c) & ((1 << kCellBits) - 1)) * kCellSide;
     const int32_t hi = lo + kCellSide - 1;
-    AddCellDistances(entries_.C[c].data(), n, lo, hi, kAlphaWeights[c], near_.data(),
-                     far_.data());
+    AddCellDistances(entries_.C[c].data(), n, lo, hi, kAlphaWeights[c], near_.data(), far_.data());
   }
   const int32_t bound = *std::min_element(far_.begin(), far_.end());
   TSpan& span = cells_[static_cast<std::size_t>(cell)];

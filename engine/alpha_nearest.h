@@ -52,7 +52,7 @@ class TAlphaNearest {
 
   TEntries entries_;  // in index order
   std::vector<TSpan> cells_;
-  TEntries pool_;     // the cells' lists one after another
+  TEntries pool_;                                // the cells' lists one after another
   std::vector<int32_t> near_, far_, distances_;  // scratch
 };
 

@@ -103,7 +103,8 @@ double MedianSeconds(int repeat, const TBitmap& image, F run) {
     TBitmap copy = image.Clone();
     const auto start = std::chrono::steady_clock::now();
     run(copy);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -129,13 +130,11 @@ void Report(const std::string& name, const TBitmap& source, const std::string& o
   TBitmap ours = source.Clone();
   ReduceColorsWithAlpha(ours, 256, gMode, host);
   const TQuality q = Measure(source, ours);
-  const double alphaTime = MedianSeconds(repeat, source, [&](TBitmap& b) {
-    ReduceColorsWithAlpha(b, 256, gMode, host);
-  });
+  const double alphaTime = MedianSeconds(
+      repeat, source, [&](TBitmap& b) { ReduceColorsWithAlpha(b, 256, gMode, host); });
   const TBitmap opaque = CompositedOverBlack(source);
-  const double opaqueTime = MedianSeconds(repeat, opaque, [&](TBitmap& b) {
-    ReduceColors(b, 256, gMode, host, 1);
-  });
+  const double opaqueTime =
+      MedianSeconds(repeat, opaque, [&](TBitmap& b) { ReduceColors(b, 256, gMode, host, 1); });
   std::printf("%-24s %5dx%-5d alpha RMSE %5.2f %%  clear leaks %ld  PSNR %6.2f dB", name.c_str(),
               source.Width(), source.Height(), q.AlphaRmsePercent, q.ClearLeaks, q.Psnr);
   if (!other.empty()) {

@@ -38,7 +38,8 @@ TBitmap Ball(int size) {
       const int aBall = Coverage(ball, 1.5);
       const int aShadow = Coverage(shadow, size * 0.12) / 2;
       const int aRing = Coverage(ring, 1.5);
-      const double light = std::clamp(1.0 - std::hypot(dx + r * 0.4, dy + r * 0.4) / (2 * r), 0.0, 1.0);
+      const double light =
+          std::clamp(1.0 - std::hypot(dx + r * 0.4, dy + r * 0.4) / (2 * r), 0.0, 1.0);
       // Over: ball over shadow, ring over both, in straight alpha.
       double a = aShadow / 255.0, cr = 0, cg = 0, cb = 0;
       const auto over = [&](double alpha, double r2, double g2, double b2) {
@@ -82,7 +83,8 @@ TBitmap Vignette(int size) {
 
 std::vector<TNamedImage> MakeIconImages() {
   std::vector<TNamedImage> images;
-  for (const int size : {32, 64, 256}) images.push_back({"icon-ball-" + std::to_string(size), Ball(size)});
+  for (const int size : {32, 64, 256})
+    images.push_back({"icon-ball-" + std::to_string(size), Ball(size)});
   for (const int size : {512, 1024}) {
     images.push_back({"icon-vignette-" + std::to_string(size), Vignette(size)});
   }

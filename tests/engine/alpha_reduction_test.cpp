@@ -80,9 +80,9 @@ TEST(AlphaReduction, EntriesAreSortedByAlphaSoTheTranslucentOnesComeFirst) {
 
 TEST(AlphaReduction, FewColorsAreKeptExactlyWithTheirAlpha) {
   // Straight colors whose premultiplied form survives the round trip.
-  const std::vector<uint32_t> pixels = {Px(255, 0, 0, 255), Px(0, 255, 0, 255),
+  const std::vector<uint32_t> pixels = {Px(255, 0, 0, 255),    Px(0, 255, 0, 255),
                                         Px(255, 255, 255, 51), Px(1, 2, 3, 0),
-                                        Px(0, 0, 255, 255), Px(9, 9, 9, 0)};
+                                        Px(0, 0, 255, 255),    Px(9, 9, 9, 0)};
   TBitmap source = AlphaImage(3, 2, pixels);
   const std::vector<TRGBQuad> table = Reduce(source, 256, TDitherMode::dmFloydSteinberg);
   // By alpha, then by premultiplied value (channel 2 highest).

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 
 #include "bitmap_index.h"
 #include "errors.h"
@@ -195,6 +196,87 @@ TEST_P(PngSuite, DecodesAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(Files, PngSuite, testing::ValuesIn(TestDataFiles("pngsuite", ".png")),
                          [](const auto& info) { return TestNameOf(info.param); });
+
+// Asked to keep transparency, a file with an alpha channel, with a tRNS
+// color (gray of 8 or 16 bits, truecolor) or with a palette that would be
+// composited comes out as 32-bit straight color and alpha: the colors
+// corrected as always, alpha as stored (a tRNS color matching all of a
+// pixel's full samples is alpha 0). Every other file reads exactly as
+// without the request.
+struct TStraight {
+  uint8_t C[4];
+};
+
+TStraight StraightPixel(const TPngImage& raw, const TTableRules& rules, uint32_t x, uint32_t y) {
+  auto s = [&](int c) { return raw.Sample(x, y, c); };
+  switch (raw.ColorType) {
+    case 0:
+    case 2: {
+      const bool gray = raw.ColorType == 0;
+      bool clear = raw.HasTrns;
+      for (int c = 0; c < (gray ? 1 : 3); ++c) clear &= s(c) == raw.TrnsSample(c);
+      const uint8_t a = clear ? 0 : 255;
+      return gray ? TStraight{{rules.Color(s(0)), rules.Color(s(0)), rules.Color(s(0)), a}}
+                  : TStraight{{rules.Color(s(2)), rules.Color(s(1)), rules.Color(s(0)), a}};
+    }
+    case 3: {
+      const unsigned index = s(0);
+      if (index >= raw.Palette.size()) return {{0, 0, 0, 0}};
+      const uint8_t a = index < raw.Trns.size() ? raw.Trns[index] : 255;
+      const TRgb& c = raw.Palette[index];
+      const TTableRules& r = rules;
+      // The palette entries are 8-bit values, corrected like samples.
+      return {{r.Color(c.Blue), r.Color(c.Green), r.Color(c.Red), a}};
+    }
+    default: {
+      const bool gray = raw.ColorType == 4;
+      const uint8_t a = rules.Alpha(s(gray ? 1 : 3));
+      return gray ? TStraight{{rules.Color(s(0)), rules.Color(s(0)), rules.Color(s(0)), a}}
+                  : TStraight{{rules.Color(s(2)), rules.Color(s(1)), rules.Color(s(0)), a}};
+    }
+  }
+}
+
+TEST_P(PngSuite, KeepsAlphaWhereAskedAndNothingElseChanges) {
+  const std::string name = GetParam();
+  if (name.starts_with("x")) return;
+  const std::vector<uint8_t> bytes = ReadTestFile("pngsuite/" + name);
+  const TBitmap plain = ReadPng(bytes, name);
+  const TBitmap kept = ReadPng(bytes, name, nullptr, true);
+  const TPngImage raw = DecodePng(bytes);
+  const TTableRules rules(raw);
+  const bool alpha =
+      raw.ColorType == 4 || raw.ColorType == 6 ||
+      (raw.HasTrns && (raw.ColorType == 2 || (raw.ColorType == 0 && raw.BitDepth >= 8))) ||
+      rules.PaletteComposited();
+  EXPECT_FALSE(plain.HasAlpha());
+  ASSERT_EQ(kept.HasAlpha(), alpha);
+  if (!alpha) {
+    ASSERT_EQ(kept.PixelFormat(), plain.PixelFormat());
+    EXPECT_EQ(kept.ColorTable(), plain.ColorTable());
+    EXPECT_EQ(kept.Transparent(), plain.Transparent());
+    for (int y = 0; y < plain.Height(); ++y) {
+      ASSERT_EQ(0, std::memcmp(kept.ScanLine(y), plain.ScanLine(y), plain.Stride())) << y;
+    }
+    return;
+  }
+  ASSERT_EQ(kept.PixelFormat(), TPixelFormat::pf32bit);
+  EXPECT_FALSE(kept.Transparent());
+  int mismatches = 0;
+  for (uint32_t y = 0; y < raw.Height && mismatches < 5; ++y) {
+    for (uint32_t x = 0; x < raw.Width && mismatches < 5; ++x) {
+      const TStraight e = StraightPixel(raw, rules, x, y);
+      const uint8_t* actual = kept.ScanLine(static_cast<int>(y)) + 4 * x;
+      if (std::memcmp(actual, e.C, 4) != 0) {
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(actual[0]) << " "
+                      << int(actual[1]) << " " << int(actual[2]) << " " << int(actual[3])
+                      << " != " << int(e.C[0]) << " " << int(e.C[1]) << " " << int(e.C[2]) << " "
+                      << int(e.C[3]);
+        ++mismatches;
+      }
+    }
+  }
+}
 
 // Interlacing changes only the order in which pixels are stored.
 TEST(PngSuitePairs, InterlacedFilesEqualTheirNonInterlacedTwins) {

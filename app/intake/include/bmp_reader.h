@@ -21,7 +21,8 @@ namespace korvane {
 
 // Throws TDecodeError, or TLimitError for a size beyond image_limits.h.
 // events, when given, gets its pending events once per band of rows.
-// keepAlpha: a 32-bit file whose bit fields declare an alpha mask comes
+// keepAlpha: a file whose bit fields declare an alpha mask (32 bits, or 16
+// bits, which decode to 32) comes
 // out with HasAlpha set (the fourth byte is its alpha either way).
 TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& fileName, TReductionHost* events,
                 bool keepAlpha);
