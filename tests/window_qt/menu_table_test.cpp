@@ -43,6 +43,7 @@ const TExpectedItem kExpectedMenu[] = {
     {"DitherMenu", "SierraMenu", "&Sierra", TKind::Radio, true, ""},
     {"SettingMenu", "KMeansMenu", "K-Means", TKind::Check, true, ""},
     {"SettingMenu", "GrayscaleMenu", "&Grayscale", TKind::Check, false, ""},
+    {"SettingMenu", "KeepTransparencyMenu", "Keep &Transparency", TKind::Check, false, ""},
     {"MainMenu", "FormatMenu", "&Format", TKind::Submenu, false, ""},
     {"FormatMenu", "GifMenu", "&GIF", TKind::Radio, true, ""},
     {"FormatMenu", "PngMenu", "&PNG", TKind::Radio, false, ""},
@@ -137,6 +138,9 @@ class TMenuTableTests : public QObject {
     QTest::newRow("check items toggle")
         << "SettingMenu" << QStringList{"KMeansMenu", "GrayscaleMenu", "KMeansMenu"}
         << QList<QStringList>{{}, {"GrayscaleMenu"}, {"KMeansMenu", "GrayscaleMenu"}};
+    QTest::newRow("keep transparency toggles alone")
+        << "SettingMenu" << QStringList{"KeepTransparencyMenu", "KeepTransparencyMenu"}
+        << QList<QStringList>{{"KMeansMenu", "KeepTransparencyMenu"}, {"KMeansMenu"}};
   }
 
   void choosingRadioItemsMovesOrClearsTheCheck() {
@@ -176,6 +180,7 @@ class TMenuTableTests : public QObject {
         {TSettingItem::Grayscale, "GrayscaleMenu"},
         {TSettingItem::Gif, "GifMenu"},
         {TSettingItem::Png, "PngMenu"},
+        {TSettingItem::KeepTransparency, "KeepTransparencyMenu"},
     };
     for (const auto& [setting, item] : items) {
       QTest::newRow(item) << int(setting) << QString::fromUtf8(item);

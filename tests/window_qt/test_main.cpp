@@ -14,9 +14,10 @@ int main(int argc, char* argv[]) {
 
   using namespace korvane::test;
   int failures = 0;
-  for (auto makeSuite : {MakeMenuTableTests, MakeFormLayoutTests, MakeErrorMessageTests,
-                         MakeClipboardTests, MakeDropTests, MakeBusyWindowTests,
-                         MakeDropHabitsTests, MakeFileNameTests, MakePacingTests}) {
+  for (auto makeSuite :
+       {MakeMenuTableTests, MakeFormLayoutTests, MakeErrorMessageTests, MakeClipboardTests,
+        MakeDropTests, MakeBusyWindowTests, MakeDropHabitsTests, MakeFileNameTests, MakePacingTests,
+        MakeKeepTransparencyTests}) {
     const std::unique_ptr<QObject> suite = makeSuite();
     failures += QTest::qExec(suite.get(), argc, argv);
   }

@@ -31,6 +31,7 @@ std::unique_ptr<QObject> MakeBusyWindowTests();
 std::unique_ptr<QObject> MakeDropHabitsTests();
 std::unique_ptr<QObject> MakeFileNameTests();
 std::unique_ptr<QObject> MakePacingTests();
+std::unique_ptr<QObject> MakeKeepTransparencyTests();
 // Run in a program of their own (placement_main.cpp).
 std::unique_ptr<QObject> MakeWindowPlacementTests();
 
