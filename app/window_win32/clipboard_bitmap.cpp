@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "clipboard_alpha_bitmap.h"
 #include "errors.h"
 #include "image_limits.h"
 #include "win_owners.h"
@@ -118,11 +120,14 @@ TBitmap CopyBitmapHandle(HBITMAP handle) {
 
 bool ClipboardHasBitmap() { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }
 
-TBitmap ReadClipboardBitmap(HWND owner) {
+TBitmap ReadClipboardBitmap(HWND owner, bool keepAlpha) {
   TOpenClipboard clipboard(owner, kClipboardOpenAttempts);
   if (!clipboard.IsOpen()) {
     throw TClipboardError(std::string(kClipboard) +
                           ": cannot open the clipboard; another program holds it");
+  }
+  if (keepAlpha) {
+    if (std::optional<TBitmap> withAlpha = CopyAlphaBitmap()) return std::move(*withAlpha);
   }
   const auto handle = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (handle == nullptr) throw TClipboardError(std::string(kClipboard) + ": no image to convert");

@@ -21,6 +21,8 @@ bool ClipboardHasBitmap();
 // is made, so no other program can free the bitmap meanwhile.
 // While another program holds the clipboard open, opening it is tried again
 // for about half a second.
-TBitmap ReadClipboardBitmap(HWND owner);
+// keepAlpha: a CF_DIBV5 with alpha beside it is taken instead
+// (clipboard_alpha_bitmap.h); without one, the CF_BITMAP as always.
+TBitmap ReadClipboardBitmap(HWND owner, bool keepAlpha = false);
 
 }  // namespace korvane::win

@@ -232,7 +232,11 @@ bool TMainForm::IsChecked(TSettingItem item) {
   throw std::logic_error("no menu item holds this setting");
 }
 
-TBitmap TMainForm::ReadClipboardBitmap() { return win::ReadClipboardBitmap(window_); }
+// The setting is read when the clipboard's image is taken: which of its
+// forms is read decides whether its alpha is kept.
+TBitmap TMainForm::ReadClipboardBitmap() {
+  return win::ReadClipboardBitmap(window_, IsChecked(TSettingItem::KeepTransparency));
+}
 
 void TMainForm::ProcessMessages() {
   // What was logged shows a few times a second, which a person reads as

@@ -66,12 +66,13 @@ TEST(Win32Menu, BarAndSubmenusFollowTheTable) {
   EXPECT_EQ(ItemAt(file, 2).Text, "&Quit\tCtrl+X");
 
   const HMENU setting = GetSubMenu(bar, 1);
-  ASSERT_EQ(GetMenuItemCount(setting), 4);
+  ASSERT_EQ(GetMenuItemCount(setting), 5);
   EXPECT_EQ(ItemAt(setting, 0).Text, "&Colors");
   EXPECT_TRUE(ItemAt(setting, 0).HasSubmenu);
   EXPECT_EQ(ItemAt(setting, 1).Text, "&Dither");
   EXPECT_EQ(ItemAt(setting, 2).Text, "K-Means");
   EXPECT_EQ(ItemAt(setting, 3).Text, "&Grayscale");
+  EXPECT_EQ(ItemAt(setting, 4).Text, "Keep &Transparency");
   // A check item has a plain check mark, not a radio mark.
   EXPECT_EQ(ItemAt(setting, 2).Type & MFT_RADIOCHECK, 0u);
 
