@@ -15,5 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::PngDeclaredPixels(bytes) > fuzz::kDecodePixelCap) return 0;
   const std::string name = "fuzz.png";
   fuzz::RunExpectingCleanOutcome(name, [&] { ReadPng(bytes, name); });
+  // Transparency kept takes other transforms and row finishes.
+  fuzz::RunExpectingCleanOutcome(name, [&] { ReadPng(bytes, name, nullptr, true); });
   return 0;
 }
