@@ -99,11 +99,11 @@ void DiffuseRows(const TBitmap& source, TBitmap& destination, const TAlphaPalett
       const uint32_t entry = palette[static_cast<std::size_t>(index)];
       int32_t error[kAlphaChannels];
       for (int c = 0; c < kAlphaChannels; ++c) error[c] = v[c] - ByteOf(entry, c);
+      // The margins and the rows below the last take what falls outside the
+      // image; nothing reads them.
       for (const TKernelTap& tap : kernel) {
-        const int tx = x + tap.Dx;
-        if (tx < 0 || tx >= width || y + tap.Dy >= source.Height()) continue;
         int32_t* to = &errors[static_cast<std::size_t>(tap.Dy)]
-                             [static_cast<std::size_t>(tx + 2) * kAlphaChannels];
+                             [static_cast<std::size_t>(x + tap.Dx + 2) * kAlphaChannels];
         for (int c = 0; c < kAlphaChannels; ++c) to[c] += tap.Weight * error[c];
       }
     }

@@ -25,12 +25,16 @@ void AddCellDistances(const int32_t* v, std::size_t n, int32_t lo, int32_t hi, i
   }
 }
 
+// The distances of n candidates, and the smallest of them.
 KORVANE_VECTOR_CLONES
-void Distances(const int32_t* p0, const int32_t* p1, const int32_t* p2, const int32_t* p3,
-               std::size_t n, int32_t c0, int32_t c1, int32_t c2, int32_t alpha, int32_t* d) {
+int32_t Distances(const int32_t* p0, const int32_t* p1, const int32_t* p2, const int32_t* p3,
+                  std::size_t n, int32_t c0, int32_t c1, int32_t c2, int32_t alpha, int32_t* d) {
+  int32_t smallest = INT32_MAX;
   for (std::size_t k = 0; k < n; ++k) {
     d[k] = AlphaDistance(p0[k] - c0, p1[k] - c1, p2[k] - c2, p3[k] - alpha);
+    smallest = std::min(smallest, d[k]);
   }
+  return smallest;
 }
 
 }  // namespace
@@ -81,10 +85,11 @@ int TAlphaNearest::Find(int c0, int c1, int c2, int alpha) {
   const int32_t* p2 = pool_.C[2].data() + start;
   const int32_t* p3 = pool_.C[3].data() + start;
   int32_t* d = distances_.data();
-  Distances(p0, p1, p2, p3, length, c0, c1, c2, alpha, d);
+  const int32_t smallest = Distances(p0, p1, p2, p3, length, c0, c1, c2, alpha, d);
   // The list is in ascending index order: the first of equally near
   // entries is the one of lowest index.
-  const std::size_t best = static_cast<std::size_t>(std::min_element(d, d + length) - d);
+  std::size_t best = 0;
+  while (d[best] != smallest) ++best;
   return pool_.Index[start + best];
 }
 
