@@ -32,6 +32,9 @@ settings=(
   "--colors 4 --dither floyd-steinberg --no-kmeans --format png"
   "--grayscale"
   "--grayscale --colors 16 --format png"
+  "--keep-alpha"
+  "--keep-alpha --colors 16 --dither floyd-steinberg --format png"
+  "--keep-alpha --colors 64 --dither none --no-kmeans --format png"
 )
 
 # The timing line is the only one whose text may differ; line ends are

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -95,8 +96,8 @@ TEST(AlphaReduction, FewColorsAreKeptExactlyWithTheirAlpha) {
 TEST(AlphaReduction, ANearlyClearPixelSpreadsOnlyTheColorItShows) {
   // A row of nearly clear bright red beside opaque black: diffusing straight
   // colors would push red into the black; premultiplied, almost nothing.
-  std::vector<uint32_t> pixels;
-  for (int x = 0; x < 8; ++x) pixels.push_back(x < 4 ? Px(0, 0, 255, 2) : Px(0, 0, 0, 255));
+  std::vector<uint32_t> pixels(8, Px(0, 0, 0, 255));
+  std::fill(pixels.begin(), pixels.begin() + 4, Px(0, 0, 255, 2));
   TBitmap source = AlphaImage(8, 1, pixels);
   const std::vector<TRGBQuad> table = Reduce(source, 2, TDitherMode::dmFloydSteinberg);
   const std::vector<uint8_t> indices = IndicesOf(source);
