@@ -2,7 +2,6 @@
 // measure and log, every working structure owned by this one call.
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "alpha_kmeans.h"
 #include "alpha_mapping.h"
 #include "alpha_reduction.h"
+#include "format_line.h"
 #include "x87_precision.h"
 
 namespace korvane {
@@ -91,10 +91,8 @@ void ReduceColorsWithAlpha(TBitmap& bitmap, int colorCount, TDitherMode mode,
   CheckArguments(bitmap, colorCount, mode);
   const uint32_t t0 = host.Milliseconds();
   std::vector<TAlphaColor> colors = CountAlphaColors(bitmap);
-  char line[256];
-  std::snprintf(line, sizeof line, "%d Pixels / %d Colors (with alpha)",
-                bitmap.Width() * bitmap.Height(), static_cast<int>(colors.size()));
-  host.Log(line);
+  host.Log(FormatLine("%d Pixels / %d Colors (with alpha)", bitmap.Width() * bitmap.Height(),
+                      static_cast<int>(colors.size())));
   const uint32_t t1 = host.Milliseconds();
   uint32_t t2 = t1;
   const TAlphaPalette palette = MakePalette(colors, colorCount, host, t2);
@@ -107,19 +105,20 @@ void ReduceColorsWithAlpha(TBitmap& bitmap, int colorCount, TDitherMode mode,
   const int clearIndex = palette.front() == 0 ? 0 : -1;
   MapWithAlpha(bitmap, destination, palette, clearIndex, mode, host);
   const uint32_t t4 = host.Milliseconds();
+  std::string errorLine;
   {
+    // Measured and printed in extended precision; the host gets its own
+    // word back before it sees the line.
     const TExtendedPrecisionScope precision;
-    std::snprintf(line, sizeof line, "Average Error: %.3Lf",
-                  ToLongDouble(AverageAlphaError(bitmap, destination, palette)));
+    errorLine = FormatLine("Average Error: %.3Lf",
+                           ToLongDouble(AverageAlphaError(bitmap, destination, palette)));
   }
-  host.Log(line);
+  host.Log(errorLine);
   bitmap.Assign(std::move(destination));
-  std::snprintf(line, sizeof line,
-                "%.3fs (MakeHistgram: %.3fs, MakePalette: %.3fs, OptimizePalette: %.3fs, "
-                "MapColor: %.3fs)",
-                Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
-                Seconds(t3, t4));
-  host.Log(line);
+  host.Log(FormatLine("%.3fs (MakeHistgram: %.3fs, MakePalette: %.3fs, OptimizePalette: %.3fs, "
+                      "MapColor: %.3fs)",
+                      Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
+                      Seconds(t3, t4)));
 }
 
 }  // namespace korvane

@@ -49,7 +49,7 @@ check() {
 }
 
 check "every option" "$(printf '%s\n' -- --colors --dither --format --grayscale --help --jobs \
-  --no-kmeans --output-dir --skip-if-larger --version)" korvane-cli -
+  --keep-alpha --no-kmeans --output-dir --skip-if-larger --version)" korvane-cli -
 check "an option's start" "--colors" korvane-cli --co
 check "the options that start alike" "$(printf '%s\n' --skip-if-larger)" korvane-cli --sk
 check "colors" "$(printf '%s\n' 16 256 4 64)" korvane-cli --colors ""
