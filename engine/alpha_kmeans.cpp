@@ -13,8 +13,10 @@ void RefineAlphaPalette(const std::vector<TAlphaColor>& colors, TAlphaPalette& p
     int64_t Count = 0;
     std::array<int64_t, kAlphaChannels> Sum{};
   };
-  for (int pass = 0; pass < passes && !palette.empty(); ++pass) {
-    TAlphaNearest nearest(palette);
+  if (palette.empty() || passes < 1) return;
+  TAlphaNearest nearest(palette);
+  for (int pass = 0; pass < passes; ++pass) {
+    if (pass > 0) nearest.Reset(palette);
     std::vector<TSum> sums(palette.size());
     for (const TAlphaColor& color : colors) {
       TSum& s = sums[static_cast<std::size_t>(nearest.Find(color.Color))];
@@ -22,6 +24,7 @@ void RefineAlphaPalette(const std::vector<TAlphaColor>& colors, TAlphaPalette& p
       for (int c = 0; c < kAlphaChannels; ++c)
         s.Sum[c] += int64_t{color.Count} * ByteOf(color.Color, c);
     }
+    bool moved = false;
     for (std::size_t i = 0; i < palette.size(); ++i) {
       const TSum& s = sums[i];
       if (palette[i] == 0 || s.Count == 0) continue;
@@ -32,8 +35,12 @@ void RefineAlphaPalette(const std::vector<TAlphaColor>& colors, TAlphaPalette& p
       for (int c = 0; c < kAlphaChannels; ++c) {
         mean[c] = static_cast<int>((2 * s.Sum[c] + s.Count) / (2 * s.Count));
       }
-      palette[i] = MakeAlphaColor(mean[0], mean[1], mean[2], mean[3]);
+      const uint32_t entry = MakeAlphaColor(mean[0], mean[1], mean[2], mean[3]);
+      moved |= entry != palette[i];
+      palette[i] = entry;
     }
+    // A pass that moved nothing would be followed by the very same one.
+    if (!moved) break;
   }
 }
 

@@ -12,7 +12,7 @@
 namespace korvane {
 
 // Entries whose value is 0 (the clear entry) stay; an entry that gets no
-// color stays too.
+// color stays too. The passes end early once one moves no entry.
 void RefineAlphaPalette(const std::vector<TAlphaColor>& colors, TAlphaPalette& palette, int passes);
 
 }  // namespace korvane

@@ -24,10 +24,15 @@ constexpr TKernelTap kSierra[] = {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, 
 // a value no premultiplied color has: channel 0 above a zero alpha.
 class TAnswerCache {
  public:
-  explicit TAnswerCache(TAlphaNearest& nearest)
-      : nearest_(nearest), keys_(kSlots, kEmpty), answers_(kSlots) {}
+  // bits: the slots' count as a power of two, 10 to 16, so that a small
+  // image clears no more of it than it can fill.
+  TAnswerCache(TAlphaNearest& nearest, int bits)
+      : nearest_(nearest),
+        shift_(32 - bits),
+        keys_(std::size_t{1} << bits, kEmpty),
+        answers_(std::size_t{1} << bits) {}
   int Find(uint32_t color) {
-    const std::size_t slot = (color * 2654435761u) >> (32 - kBits);
+    const std::size_t slot = (color * 2654435761u) >> shift_;
     if (keys_[slot] != color) {
       keys_[slot] = color;
       answers_[slot] = static_cast<uint8_t>(nearest_.Find(color));
@@ -36,10 +41,9 @@ class TAnswerCache {
   }
 
  private:
-  static constexpr int kBits = 16;
-  static constexpr std::size_t kSlots = std::size_t{1} << kBits;
   static constexpr uint32_t kEmpty = 0xFF;
   TAlphaNearest& nearest_;
+  const int shift_;
   std::vector<uint32_t> keys_;
   std::vector<uint8_t> answers_;
 };
@@ -120,7 +124,10 @@ void DiffuseRows(const TBitmap& source, TBitmap& destination, const TAlphaPalett
 void MapWithAlpha(const TBitmap& source, TBitmap& destination, const TAlphaPalette& palette,
                   int clearIndex, TDitherMode mode, TReductionHost& host) {
   TAlphaNearest nearest(palette);
-  TAnswerCache cache(nearest);
+  const int64_t pixels = int64_t{source.Width()} * source.Height();
+  int bits = 10;
+  while (bits < 16 && (int64_t{1} << bits) < pixels) ++bits;
+  TAnswerCache cache(nearest, bits);
   switch (mode) {
     case TDitherMode::dmNone: MapPlainRows(source, destination, cache, clearIndex, host); break;
     case TDitherMode::dmFloydSteinberg:

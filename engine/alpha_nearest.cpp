@@ -39,8 +39,15 @@ int32_t Distances(const int32_t* p0, const int32_t* p1, const int32_t* p2, const
 
 }  // namespace
 
-TAlphaNearest::TAlphaNearest(const TAlphaPalette& palette) : cells_(kCells) {
+void TAlphaNearest::Reset(const TAlphaPalette& palette) {
   if (palette.empty()) throw std::invalid_argument("a nearest-entry search needs an entry");
+  if (cells_.empty() || ++generation_ == 0) {
+    // The first palette, or the counter has gone round: a clean table.
+    cells_.assign(kCells, TSpan{});
+    generation_ = 1;
+  }
+  entries_ = TEntries{};
+  pool_ = TEntries{};
   for (std::size_t i = 0; i < palette.size(); ++i) {
     const uint32_t e = palette[i];
     const int32_t c[kAlphaChannels] = {ByteOf(e, 0), ByteOf(e, 1), ByteOf(e, 2), ByteOf(e, 3)};
@@ -62,6 +69,7 @@ void TAlphaNearest::Build(int cell) {
   }
   const int32_t bound = *std::min_element(far_.begin(), far_.end());
   TSpan& span = cells_[static_cast<std::size_t>(cell)];
+  span.Generation = generation_;
   span.Start = static_cast<int32_t>(pool_.Index.size());
   for (std::size_t i = 0; i < n; ++i) {
     if (near_[i] > bound) continue;
@@ -76,7 +84,7 @@ int TAlphaNearest::Find(int c0, int c1, int c2, int alpha) {
   const int cell = (c0 >> (8 - kCellBits)) | (c1 >> (8 - kCellBits)) << kCellBits |
                    (c2 >> (8 - kCellBits)) << (2 * kCellBits) |
                    (alpha >> (8 - kCellBits)) << (3 * kCellBits);
-  if (cells_[static_cast<std::size_t>(cell)].Length == 0) Build(cell);
+  if (cells_[static_cast<std::size_t>(cell)].Generation != generation_) Build(cell);
   const TSpan& span = cells_[static_cast<std::size_t>(cell)];
   const auto start = static_cast<std::size_t>(span.Start);
   const auto length = static_cast<std::size_t>(span.Length);

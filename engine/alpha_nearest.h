@@ -19,7 +19,12 @@ namespace korvane {
 
 class TAlphaNearest {
  public:
-  explicit TAlphaNearest(const TAlphaPalette& palette);
+  explicit TAlphaNearest(const TAlphaPalette& palette) { Reset(palette); }
+
+  // Searches `palette` from now on. The table of cells is kept and only
+  // marked stale, so that a K-means pass or a small image does not pay for
+  // clearing all 65,536 cells again.
+  void Reset(const TAlphaPalette& palette);
 
   // The channels lie in 0..255. Builds the cell's list on its first
   // question, so one search serves one thread.
@@ -45,11 +50,13 @@ class TAlphaNearest {
   };
   struct TSpan {
     int32_t Start = 0;
-    int32_t Length = 0;  // 0: not built (a built list is never empty)
+    int32_t Length = 0;
+    uint32_t Generation = 0;  // built for the palette of this Reset; 0: never
   };
 
   void Build(int cell);
 
+  uint32_t generation_ = 0;
   TEntries entries_;  // in index order
   std::vector<TSpan> cells_;
   TEntries pool_;                                // the cells' lists one after another
