@@ -156,7 +156,9 @@ void ReduceUnlessIndexed(TBitmap& bitmap, TConversionHost& host,
     // The file is written after the reduction: its table's alphas decide
     // how each format marks transparency.
     ReduceColorsWithAlpha(bitmap, colorCount, mode, host);
-    if (colorCount <= 16 && host.IsChecked(TSettingItem::Png)) PackTo4Bit(bitmap, &host);
+    if (host.IsChecked(TSettingItem::Png) && WrittenAt4Bits(TOutputFormat::Png, colorCount)) {
+      PackTo4Bit(bitmap, &host);
+    }
     return;
   }
   TEarlyWritingHost writing(host, colorCount, early);
