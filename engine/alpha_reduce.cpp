@@ -15,34 +15,19 @@
 #include "alpha_mapping.h"
 #include "alpha_reduction.h"
 #include "format_line.h"
+#include "reduction_checks.h"
 #include "x87_precision.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr int kKMeansPasses = 5;
-
 void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
   if (bitmap.PixelFormat() != TPixelFormat::pf32bit || !bitmap.HasAlpha()) {
     throw std::invalid_argument("a reduction with alpha needs a 32-bit image with alpha");
   }
-  if (colorCount < 1 || colorCount > 256) {
-    throw std::invalid_argument("cannot reduce to " + std::to_string(colorCount) +
-                                " colors: the count must lie between 1 and 256");
-  }
-  if (mode != TDitherMode::dmNone && mode != TDitherMode::dmFloydSteinberg &&
-      mode != TDitherMode::dmSierra) {
-    throw std::invalid_argument("unknown dither mode " + std::to_string(static_cast<int>(mode)));
-  }
-  if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() > INT_MAX) {
-    throw std::length_error(
-        "an image of " + std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) +
-        " pixels is too large to reduce: at most " + std::to_string(INT_MAX) + " pixels");
-  }
+  CheckReductionArguments(bitmap, colorCount, mode);
 }
-
-double Seconds(uint32_t from, uint32_t to) { return static_cast<uint32_t>(to - from) / 1000.0; }
 
 // The palette of the split (and refinement), the clear entry included when
 // the image has a clear pixel, sorted by alpha and then by value: the
@@ -115,10 +100,7 @@ void ReduceColorsWithAlpha(TBitmap& bitmap, int colorCount, TDitherMode mode,
   }
   host.Log(errorLine);
   bitmap.Assign(std::move(destination));
-  host.Log(FormatLine("%.3fs (MakeHistgram: %.3fs, MakePalette: %.3fs, OptimizePalette: %.3fs, "
-                      "MapColor: %.3fs)",
-                      Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
-                      Seconds(t3, t4)));
+  host.Log(TimingLine(t0, t1, t2, t3, t4));
 }
 
 }  // namespace korvane

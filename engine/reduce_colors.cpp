@@ -18,6 +18,7 @@
 #include "kmeans.h"
 #include "logical_palette.h"
 #include "pixel_mapping.h"
+#include "reduction_checks.h"
 #include "to_32bit.h"
 #include "work_team.h"
 #include "x87_precision.h"
@@ -25,29 +26,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int kKMeansPasses = 5;
-
-// Interval between two readings of the 32-bit millisecond counter; the
-// unsigned subtraction survives one wrap of the counter between them.
-double Seconds(uint32_t from, uint32_t to) { return static_cast<uint32_t>(to - from) / 1000.0; }
-
-void CheckArguments(const TBitmap& bitmap, int colorCount, TDitherMode mode) {
-  if (colorCount < 1 || colorCount > 256) {
-    throw std::invalid_argument("cannot reduce to " + std::to_string(colorCount) +
-                                " colors: the count must lie between 1 and 256");
-  }
-  if (mode != TDitherMode::dmNone && mode != TDitherMode::dmFloydSteinberg &&
-      mode != TDitherMode::dmSierra) {
-    throw std::invalid_argument("unknown dither mode " + std::to_string(static_cast<int>(mode)));
-  }
-  // The pixel count is logged and the histogram counts in 32-bit integers.
-  if (static_cast<int64_t>(bitmap.Width()) * bitmap.Height() > INT_MAX) {
-    throw std::length_error(
-        "an image of " + std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) +
-        " pixels is too large to reduce: at most " + std::to_string(INT_MAX) + " pixels");
-  }
-}
 
 void MapColor(const TBitmap& source, TBitmap& destination, const TPalette& palette,
               TDitherMode mode, TColorCache& cache, TReductionHost& host, int threads) {
@@ -113,10 +91,7 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   }
   host.Log(errorLine);
   bitmap.Assign(std::move(destination));  // drops any transparency mark too
-  host.Log(FormatLine("%.3fs (MakeHistgram: %.3fs, MakePalette: %.3fs, OptimizePalette: %.3fs, "
-                      "MapColor: %.3fs)",
-                      Seconds(t0, t4), Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3),
-                      Seconds(t3, t4)));
+  host.Log(TimingLine(t0, t1, t2, t3, t4));
 }
 
 }  // namespace
@@ -141,7 +116,7 @@ void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionH
 
 void ReduceColors(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& host,
                   int threads) {
-  CheckArguments(bitmap, colorCount, mode);
+  CheckReductionArguments(bitmap, colorCount, mode);
   try {
     Reduce(bitmap, colorCount, mode, host, std::max(threads, 1));
   } catch (...) {
