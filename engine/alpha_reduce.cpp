@@ -90,15 +90,7 @@ void ReduceColorsWithAlpha(TBitmap& bitmap, int colorCount, TDitherMode mode,
   const int clearIndex = palette.front() == 0 ? 0 : -1;
   MapWithAlpha(bitmap, destination, palette, clearIndex, mode, host);
   const uint32_t t4 = host.Milliseconds();
-  std::string errorLine;
-  {
-    // Measured and printed in extended precision; the host gets its own
-    // word back before it sees the line.
-    const TExtendedPrecisionScope precision;
-    errorLine = FormatLine("Average Error: %.3Lf",
-                           ToLongDouble(AverageAlphaError(bitmap, destination, palette)));
-  }
-  host.Log(errorLine);
+  host.Log(AverageErrorLine([&] { return AverageAlphaError(bitmap, destination, palette); }));
   bitmap.Assign(std::move(destination));
   host.Log(TimingLine(t0, t1, t2, t3, t4));
 }

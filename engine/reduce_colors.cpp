@@ -81,15 +81,7 @@ void Reduce(TBitmap& bitmap, int colorCount, TDitherMode mode, TReductionHost& h
   MapColor(bitmap, destination, palette, mode, *cache, host, threads);
   const uint32_t t4 = host.Milliseconds();
 
-  std::string errorLine;
-  {
-    // The measure and its printing in extended precision; the host gets its
-    // own word back before it sees the line.
-    const TExtendedPrecisionScope precision;
-    errorLine = FormatLine("Average Error: %.3Lf",
-                           ToLongDouble(AverageError(bitmap, destination, palette)));
-  }
-  host.Log(errorLine);
+  host.Log(AverageErrorLine([&] { return AverageError(bitmap, destination, palette); }));
   bitmap.Assign(std::move(destination));  // drops any transparency mark too
   host.Log(TimingLine(t0, t1, t2, t3, t4));
 }
