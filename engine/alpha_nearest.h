@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <vector>
 
 #include "alpha_channels.h"
@@ -41,7 +42,7 @@ class TAlphaNearest {
   // Channels apart, each in its own array, so that the scans over many
   // entries run as straight vector arithmetic.
   struct TEntries {
-    std::vector<int32_t> C[kAlphaChannels];
+    std::array<std::vector<int32_t>, kAlphaChannels> C;
     std::vector<int32_t> Index;
     void Add(const int32_t (&c)[kAlphaChannels], int32_t index) {
       for (int k = 0; k < kAlphaChannels; ++k) C[k].push_back(c[k]);
