@@ -65,7 +65,8 @@ HGLOBAL IconDibV5(bool alphaFilled) {
   h.bV5GreenMask = 0x0000FF00;
   h.bV5BlueMask = 0x000000FF;
   h.bV5AlphaMask = 0xFF000000;
-  h.bV5CSType = LCS_sRGB;
+  // LCS_sRGB, which the headers spell as a multi-character constant.
+  h.bV5CSType = 0x73524742;
   std::memcpy(bytes, &h, sizeof h);
   for (int y = 0; y < kClearIconSide; ++y) {
     uint8_t* row = bytes + sizeof h + rowBytes * static_cast<std::size_t>(kClearIconSide - 1 - y);
