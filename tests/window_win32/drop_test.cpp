@@ -12,6 +12,7 @@
 
 #include "main_form.h"
 #include "win32_test_support.h"
+#include "window_cases.h"
 
 namespace korvane::win::test {
 
@@ -131,22 +132,11 @@ TEST(Win32Drop, LogHoldsTheDropsLinesWhenItsErrorShows) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Output: " + dir.File("rgb24.gif")), lines.end());
 }
 
-// The log keeps the failure's message and the count of the files its drop
-// left, written before the box shows, so that after a drop of hundreds of
-// files the user can still tell what was done.
-struct TTraceCase {
-  const char* Name;
-  int Files;
-  int Failing;  // from 0
-  const char* CountLine;
-};
-
-void PrintTo(const TTraceCase& c, std::ostream* os) { *os << c.Name; }
-
-class Win32FailedDrop : public testing::TestWithParam<TTraceCase> {};
+// The rows are the ones the Qt window is held to (window_cases.h).
+class Win32FailedDrop : public testing::TestWithParam<korvane::test::TFailedDropCase> {};
 
 TEST_P(Win32FailedDrop, LeavesItsTraceInTheLog) {
-  const TTraceCase& c = GetParam();
+  const korvane::test::TFailedDropCase& c = GetParam();
   TTempDir dir;
   std::vector<std::string> inputs;
   for (int i = 0; i < c.Files; ++i) {
@@ -179,11 +169,10 @@ TEST_P(Win32FailedDrop, LeavesItsTraceInTheLog) {
   EXPECT_EQ(LogLines(form).back(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, Win32FailedDrop,
-    testing::Values(TTraceCase{"SecondOfThree", 3, 1, "Not converted: 1 more file of this drop"},
-                    TTraceCase{"FirstOfFour", 4, 0, "Not converted: 3 more files of this drop"},
-                    TTraceCase{"TheLast", 2, 1, ""}),
-    [](const testing::TestParamInfo<TTraceCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Positions, Win32FailedDrop,
+                         testing::ValuesIn(korvane::test::kFailedDropCases),
+                         [](const testing::TestParamInfo<korvane::test::TFailedDropCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace korvane::win::test

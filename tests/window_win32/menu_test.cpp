@@ -1,10 +1,13 @@
 // The menus as Windows shows them: built from the shared table, radio items
-// with radio marks, the group rule, and the two keyboard shortcuts.
+// with radio marks, the group rule, and the two keyboard shortcuts. The
+// items expected and the group rule's cases are the rows both windows are
+// held to (tests/support/window_cases.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,19 @@
 #include "menu_table.h"
 #include "wide_text.h"
 #include "win32_test_support.h"
+#include "window_cases.h"
 
 namespace korvane::win::test {
+
+using korvane::test::kColorsItems;
+using korvane::test::kDitherItems;
+using korvane::test::kFormatItems;
+using korvane::test::kGroupRuleCases;
+using korvane::test::kMenuItemCases;
+using korvane::test::TGroupRuleCase;
+using korvane::test::TMenuItemCase;
+using korvane::test::TMenuItemKind;
+using korvane::test::TMenuStep;
 
 namespace {
 
@@ -40,7 +54,9 @@ bool Checked(TMainForm& form, const char* name) {
   return IsMenuItemChecked(form.MenuHandle(), MenuRowNamed(name));
 }
 
-std::string CheckedIn(TMainForm& form, std::initializer_list<const char*> names) {
+// The checked items among the names, joined by commas.
+template <typename TNames>
+std::string CheckedIn(TMainForm& form, const TNames& names) {
   std::string checked;
   for (const char* name : names) {
     if (Checked(form, name)) checked += std::string(checked.empty() ? "" : ",") + name;
@@ -50,48 +66,42 @@ std::string CheckedIn(TMainForm& form, std::initializer_list<const char*> names)
 
 }  // namespace
 
+// Each menu holds the shared table's items in its order: caption and
+// shortcut, separators, submenus, radio items with radio marks and check
+// items with plain check marks, each in its first state.
 TEST(Win32Menu, BarAndSubmenusFollowTheTable) {
   TMainForm form(false);
   const HMENU bar = GetMenu(form.Handle());
   ASSERT_EQ(bar, form.MenuHandle());
-  ASSERT_EQ(GetMenuItemCount(bar), 3);
-  EXPECT_EQ(ItemAt(bar, 0).Text, "&File");
-  EXPECT_EQ(ItemAt(bar, 1).Text, "&Setting");
-  EXPECT_EQ(ItemAt(bar, 2).Text, "&Format");
-
-  const HMENU file = GetSubMenu(bar, 0);
-  ASSERT_EQ(GetMenuItemCount(file), 3);
-  EXPECT_EQ(ItemAt(file, 0).Text, "&Clipboard\tCtrl+V");
-  EXPECT_NE(ItemAt(file, 1).Type & MFT_SEPARATOR, 0u);
-  EXPECT_EQ(ItemAt(file, 2).Text, "&Quit\tCtrl+X");
-
-  const HMENU setting = GetSubMenu(bar, 1);
-  ASSERT_EQ(GetMenuItemCount(setting), 5);
-  EXPECT_EQ(ItemAt(setting, 0).Text, "&Colors");
-  EXPECT_TRUE(ItemAt(setting, 0).HasSubmenu);
-  EXPECT_EQ(ItemAt(setting, 1).Text, "&Dither");
-  EXPECT_EQ(ItemAt(setting, 2).Text, "K-Means");
-  EXPECT_EQ(ItemAt(setting, 3).Text, "&Grayscale");
-  EXPECT_EQ(ItemAt(setting, 4).Text, "Keep &Transparency");
-  // A check item has a plain check mark, not a radio mark.
-  EXPECT_EQ(ItemAt(setting, 2).Type & MFT_RADIOCHECK, 0u);
-
-  const HMENU colors = GetSubMenu(setting, 0);
-  const char* const colorCaptions[] = {"&256 Colors", "&64 Colors", "&16 Colors", "&4 Colors"};
-  ASSERT_EQ(GetMenuItemCount(colors), 4);
-  for (int i = 0; i < 4; ++i) {
-    const TItemState item = ItemAt(colors, i);
-    EXPECT_EQ(item.Text, colorCaptions[i]);
-    EXPECT_NE(item.Type & MFT_RADIOCHECK, 0u) << item.Text;
+  std::map<std::string, HMENU> menus{{"MainMenu", bar}};
+  std::map<std::string, int> counts;
+  for (const TMenuItemCase& row : kMenuItemCases) {
+    SCOPED_TRACE(row.Name);
+    const auto parent = menus.find(row.Parent);
+    ASSERT_NE(parent, menus.end());
+    const int position = counts[row.Parent]++;
+    ASSERT_LT(position, GetMenuItemCount(parent->second));
+    const TItemState item = ItemAt(parent->second, position);
+    if (row.Kind == TMenuItemKind::Separator) {
+      EXPECT_NE(item.Type & MFT_SEPARATOR, 0u);
+      continue;
+    }
+    const std::string shortcut = row.Shortcut;
+    EXPECT_EQ(item.Text, shortcut.empty() ? std::string(row.Caption)
+                                          : std::string(row.Caption) + "\t" + shortcut);
+    EXPECT_EQ(item.HasSubmenu, row.Kind == TMenuItemKind::Submenu);
+    EXPECT_EQ((item.State & MFS_CHECKED) != 0, row.Checked);
+    if (row.Kind == TMenuItemKind::Submenu) menus[row.Name] = GetSubMenu(parent->second, position);
+    // A radio item has a radio mark, a check item a plain check mark.
+    if (row.Kind == TMenuItemKind::Radio) {
+      EXPECT_NE(item.Type & MFT_RADIOCHECK, 0u);
+    } else if (row.Kind == TMenuItemKind::Check) {
+      EXPECT_EQ(item.Type & MFT_RADIOCHECK, 0u);
+    }
   }
-  const HMENU dither = GetSubMenu(setting, 1);
-  EXPECT_EQ(ItemAt(dither, 0).Text, "Without Dither");
-  EXPECT_EQ(ItemAt(dither, 1).Text, "&Floyd-Steinberg");
-  EXPECT_EQ(ItemAt(dither, 2).Text, "&Sierra");
-  const HMENU format = GetSubMenu(bar, 2);
-  EXPECT_EQ(ItemAt(format, 0).Text, "&GIF");
-  EXPECT_EQ(ItemAt(format, 1).Text, "&PNG");
-  EXPECT_NE(ItemAt(format, 1).Type & MFT_RADIOCHECK, 0u);
+  for (const auto& [name, menu] : menus) {
+    EXPECT_EQ(GetMenuItemCount(menu), counts[name]) << name;
+  }
 }
 
 TEST(Win32Menu, SettingsStartAsInTheTable) {
@@ -101,59 +111,33 @@ TEST(Win32Menu, SettingsStartAsInTheTable) {
       EXPECT_EQ(form.IsChecked(*row.Setting), row.Checked) << row.Name;
     }
   }
-  EXPECT_EQ(CheckedIn(form, {"Colors256Menu", "Colors64Menu", "Colors16Menu", "Color4Menu"}),
-            "Colors256Menu");
-  EXPECT_EQ(CheckedIn(form, {"WithoutDitherMenu", "FloydSteinbergMenu", "SierraMenu"}),
-            "SierraMenu");
-  EXPECT_EQ(CheckedIn(form, {"GifMenu", "PngMenu"}), "GifMenu");
+  EXPECT_EQ(CheckedIn(form, kColorsItems), "Colors256Menu");
+  EXPECT_EQ(CheckedIn(form, kDitherItems), "SierraMenu");
+  EXPECT_EQ(CheckedIn(form, kFormatItems), "GifMenu");
 }
 
-struct TChoiceCase {
-  std::vector<const char*> Choices;
-  const char* ColorsChecked;
-  const char* DitherChecked;
-  const char* FormatChecked;
-  bool KMeans;
-  bool Grayscale;
-};
+// The group rule's cases are the ones the Qt window is held to.
+class Win32MenuGroupRule : public testing::TestWithParam<TGroupRuleCase> {};
 
-TEST(Win32Menu, ChoicesFollowTheGroupRule) {
-  const TChoiceCase cases[] = {
-      // A radio item clears the others of its own menu and group only.
-      {{"Colors16Menu"}, "Colors16Menu", "SierraMenu", "GifMenu", true, false},
-      {{"PngMenu"}, "Colors256Menu", "SierraMenu", "PngMenu", true, false},
-      {{"FloydSteinbergMenu", "Color4Menu"},
-       "Color4Menu",
-       "FloydSteinbergMenu",
-       "GifMenu",
-       true,
-       false},
-      // Choosing the checked radio item leaves its group with none checked.
-      {{"Colors256Menu"}, "", "SierraMenu", "GifMenu", true, false},
-      {{"GifMenu"}, "Colors256Menu", "SierraMenu", "", true, false},
-      {{"Colors256Menu", "Colors64Menu"}, "Colors64Menu", "SierraMenu", "GifMenu", true, false},
-      // Check items toggle on each choice.
-      {{"KMeansMenu"}, "Colors256Menu", "SierraMenu", "GifMenu", false, false},
-      {{"KMeansMenu", "KMeansMenu", "GrayscaleMenu"},
-       "Colors256Menu",
-       "SierraMenu",
-       "GifMenu",
-       true,
-       true},
-  };
-  for (const TChoiceCase& c : cases) {
-    TMainForm form(false);
-    for (const char* choice : c.Choices) ChooseMenuItem(form, choice);
-    SCOPED_TRACE(c.Choices.front());
-    EXPECT_EQ(CheckedIn(form, {"Colors256Menu", "Colors64Menu", "Colors16Menu", "Color4Menu"}),
-              c.ColorsChecked);
-    EXPECT_EQ(CheckedIn(form, {"WithoutDitherMenu", "FloydSteinbergMenu", "SierraMenu"}),
-              c.DitherChecked);
-    EXPECT_EQ(CheckedIn(form, {"GifMenu", "PngMenu"}), c.FormatChecked);
-    EXPECT_EQ(form.IsChecked(TSettingItem::KMeans), c.KMeans);
-    EXPECT_EQ(form.IsChecked(TSettingItem::Grayscale), c.Grayscale);
+TEST_P(Win32MenuGroupRule, ChoicesFollowTheGroupRule) {
+  TMainForm form(false);
+  for (const TMenuStep& step : GetParam().Steps) {
+    if (step.Choice == nullptr) break;
+    SCOPED_TRACE(step.Choice);
+    ChooseMenuItem(form, step.Choice);
+    EXPECT_EQ(CheckedIn(form, kColorsItems), step.After.Colors);
+    EXPECT_EQ(CheckedIn(form, kDitherItems), step.After.Dither);
+    EXPECT_EQ(CheckedIn(form, kFormatItems), step.After.Format);
+    EXPECT_EQ(form.IsChecked(TSettingItem::KMeans), step.After.KMeans);
+    EXPECT_EQ(form.IsChecked(TSettingItem::Grayscale), step.After.Grayscale);
+    EXPECT_EQ(form.IsChecked(TSettingItem::KeepTransparency), step.After.KeepTransparency);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32MenuGroupRule, testing::ValuesIn(kGroupRuleCases),
+                         [](const testing::TestParamInfo<TGroupRuleCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST(Win32Menu, CommandsCarryNoMark) {
   TMainForm form(false);
