@@ -25,7 +25,7 @@ build_pkgs=(
   fonts-ipafont-gothic     # the log's font, which the window's layout and its tests measure
 )
 test_pkgs=(
-  libgtest-dev             # every test suite but the window's (Qt Test)
+  libgtest-dev             # every test suite, the window's too
   libgif-dev               # the output tests: giflib's encoder is the reference the GIF writer must equal
   clang libclang-rt-14-dev # libFuzzer and the sanitizers for scripts/fuzz.sh
   clang-format             # scripts/check-format.sh

@@ -1,6 +1,8 @@
 // How work also comes in besides a drop of files: files named on the
 // command line, files copied in the file manager and pasted, and folders;
 // and the status bar's progress during a drop of several files.
+#include <gtest/gtest.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -10,11 +12,12 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
-#include <QtTest>
+#include <QTest>
 #include <string>
 #include <vector>
 
 #include "closing_notice.h"
+#include "current_dir_guard.h"
 #include "main_form.h"
 #include "start_files.h"
 #include "test_support.h"
@@ -69,273 +72,268 @@ struct TStatusRecorder {
 
 }  // namespace
 
-class TDropHabitsTests : public QObject {
-  Q_OBJECT
+// Every argument is a name; relative ones are taken from the current
+// folder. Qt's own options are names too.
+TEST(QtDropHabits, StartArgumentsAreAllFileNames) {
+  const char* argv[] = {"korvane", "-platform", "/abs/b.png", "sub/c.jpg", "--help", "", "-"};
+  const std::vector<std::string> names = StartFileNames(7, argv, "/work/here");
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"/work/here/-platform", "/abs/b.png", "/work/here/sub/c.jpg",
+                                      "/work/here/--help", "/work/here/-"}));
+  const char* onlyProgram[] = {"korvane"};
+  EXPECT_TRUE(StartFileNames(1, onlyProgram, "/").empty());
+  EXPECT_EQ(StartFileNames(2, argv, "/"), std::vector<std::string>{"/-platform"});
+}
 
- private slots:
-  // Every argument is a name; relative ones are taken from the current
-  // folder. Qt's own options are names too.
-  void startArgumentsAreAllFileNames() {
-    const char* argv[] = {"korvane", "-platform", "/abs/b.png", "sub/c.jpg", "--help", "", "-"};
-    const std::vector<std::string> names = StartFileNames(7, argv, "/work/here");
-    QCOMPARE(names,
-             (std::vector<std::string>{"/work/here/-platform", "/abs/b.png", "/work/here/sub/c.jpg",
-                                       "/work/here/--help", "/work/here/-"}));
-    const char* onlyProgram[] = {"korvane"};
-    QVERIFY(StartFileNames(1, onlyProgram, "/").empty());
-    QCOMPARE(StartFileNames(2, argv, "/"), std::vector<std::string>{"/-platform"});
+TEST(QtDropHabits, StartFilesConvertAsOneDropAfterTheBanner) {
+  TTempDir dir;
+  const QStringList inputs = {CopyInto(dir, kColorJpeg), CopyInto(dir, kRgbBmp)};
+  TMainForm form;
+  QStringList errors;
+  form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+
+  form.TakeStartFiles(Names(inputs));
+  // Only once the event loop runs, so the window is up first.
+  EXPECT_EQ(LogBlocks(form).size(), 0);
+  RunQueuedCalls();
+
+  EXPECT_EQ(errors, QStringList());
+  EXPECT_EQ(BlockHeads(form), (QStringList{"Input: " + inputs[0], "Input: " + inputs[1]}));
+  EXPECT_TRUE(QFile::exists(PathIn(dir, "jpg-size-33x33.gif")));
+  EXPECT_TRUE(QFile::exists(PathIn(dir, "rgb24.gif")));
+}
+
+// The program itself, started as the desktop's "Open with" starts it,
+// with a relative name that begins with "-".
+TEST(QtDropHabits, ProgramConvertsTheFilesItIsStartedWith) {
+  TTempDir dir;
+  CopyInto(dir, kPaletteBmp, "-reverse.bmp");
+  CopyInto(dir, kRgbBmp);
+  QProcess program;
+  program.setWorkingDirectory(PathOf(dir));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(environment);
+  program.start(KORVANE_WINDOW_PROGRAM, {"-reverse.bmp", PathIn(dir, "rgb24.bmp")});
+  ASSERT_TRUE(program.waitForStarted());
+
+  const bool written = QTest::qWaitFor(
+      [&] {
+        return QFileInfo(PathIn(dir, "-reverse.gif")).size() > 0 &&
+               QFileInfo(PathIn(dir, "rgb24.gif")).size() > 0;
+      },
+      30000);
+  program.kill();
+  program.waitForFinished();
+  EXPECT_TRUE(written);
+}
+
+class QtPastedFiles : public testing::TestWithParam<bool> {};
+
+TEST_P(QtPastedFiles, ConvertAsADrop) {
+  const bool withImage = GetParam();
+  TTempDir dir;
+  TTempDir current;
+  TCurrentDirGuard inCurrent(current.Path());
+  const QStringList inputs = {CopyInto(dir, kRgbPng), CopyInto(dir, kPaletteBmp)};
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(inputs[0]), QUrl::fromLocalFile(inputs[1])});
+  if (withImage) data->setImageData(QImage(TestImage(kRgbBmp)));
+  // The clipboard owns the data from here on.
+  QGuiApplication::clipboard()->setMimeData(data);
+  TMainForm form;
+
+  MenuItem(form, "ClipboardMenu")->trigger();
+
+  if (withImage) {
+    EXPECT_EQ(BlockHeads(form), QStringList{"Input: <ClipBoard>"});
+    EXPECT_EQ(FilesIn(current), QStringList{"screenshot.gif"});
+    EXPECT_FALSE(QFile::exists(PathIn(dir, "basn2c08.gif")));
+  } else {
+    EXPECT_EQ(BlockHeads(form), (QStringList{"Input: " + inputs[0], "Input: " + inputs[1]}));
+    EXPECT_EQ(FilesIn(current), QStringList());
+    EXPECT_TRUE(QFile::exists(PathIn(dir, "basn2c08.gif")));
+    EXPECT_TRUE(QFile::exists(PathIn(dir, "pal8.gif")));
   }
+  QGuiApplication::clipboard()->clear();
+}
 
-  void startFilesConvertAsOneDropAfterTheBanner() {
-    QTemporaryDir dir;
-    const QStringList inputs = {CopyInto(dir, kColorJpeg), CopyInto(dir, kRgbBmp)};
-    TMainForm form;
-    QStringList errors;
-    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+// A bitmap on the clipboard still wins, as it always did.
+INSTANTIATE_TEST_SUITE_P(Clipboard, QtPastedFiles, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "FilesAndAnImage" : "FilesOnly");
+                         });
 
-    form.TakeStartFiles(Names(inputs));
-    // Only once the event loop runs, so the window is up first.
-    QCOMPARE(LogBlocks(form).size(), 0);
-    RunQueuedCalls();
+TEST(QtDropHabits, StatusBarShowsWhereADropOfSeveralFilesStands) {
+  TTempDir dir;
+  TStatusRecorder recorder;
+  TMainForm form(nullptr, recorder.Function());
+  recorder.Form = &form;
 
-    QCOMPARE(errors, QStringList());
-    QCOMPARE(BlockHeads(form), (QStringList{"Input: " + inputs[0], "Input: " + inputs[1]}));
-    QVERIFY(QFile::exists(dir.filePath("jpg-size-33x33.gif")));
-    QVERIFY(QFile::exists(dir.filePath("rgb24.gif")));
-  }
+  DropFiles(form, {PathIn(dir, "a.bmp"), PathIn(dir, "b c.png"), PathIn(dir, "d.jpg")});
+  RunQueuedCalls();
+  EXPECT_EQ(recorder.Seen, (QStringList{"1 of 3: a.bmp", "2 of 3: b c.png", "3 of 3: d.jpg"}));
+  EXPECT_EQ(StatusText(form), QString());
 
-  // The program itself, started as the desktop's "Open with" starts it,
-  // with a relative name that begins with "-".
-  void programConvertsTheFilesItIsStartedWith() {
-    QTemporaryDir dir;
-    CopyInto(dir, kPaletteBmp, "-reverse.bmp");
-    CopyInto(dir, kRgbBmp);
-    QProcess program;
-    program.setWorkingDirectory(dir.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.start(KORVANE_WINDOW_PROGRAM, {"-reverse.bmp", dir.filePath("rgb24.bmp")});
-    QVERIFY(program.waitForStarted());
+  // One file: nothing to count.
+  DropFiles(form, {PathIn(dir, "e.bmp")});
+  RunQueuedCalls();
+  ASSERT_FALSE(recorder.Seen.isEmpty());
+  EXPECT_EQ(recorder.Seen.back(), QString());
+}
 
-    const bool written = QTest::qWaitFor(
-        [&] {
-          return QFileInfo(dir.filePath("-reverse.gif")).size() > 0 &&
-                 QFileInfo(dir.filePath("rgb24.gif")).size() > 0;
-        },
-        30000);
-    program.kill();
-    program.waitForFinished();
-    QVERIFY(written);
-  }
+// Crossing the menus with the pointer wipes neither the progress nor the
+// closing notice.
+TEST(QtDropHabits, MenuHoverKeepsTheStatusBarText) {
+  TTempDir dir;
+  QStringList seen;
+  TMainForm* formPointer = nullptr;
+  TConvertFunction convert = [&](const std::string& name, TConversionHost& host) {
+    CrossMenuItem(*formPointer);
+    seen.append(StatusText(*formPointer));
+    host.Log("Input: " + name);
+    host.Log("");
+    return TConversionResult{};
+  };
+  TMainForm form(nullptr, convert);
+  formPointer = &form;
+  form.show();
 
-  void pastedFilesConvertAsADrop_data() {
-    QTest::addColumn<bool>("withImage");
-    QTest::newRow("files only") << false;
-    // A bitmap on the clipboard still wins, as it always did.
-    QTest::newRow("files and an image") << true;
-  }
+  DropFiles(form, {PathIn(dir, "a.bmp"), PathIn(dir, "b.bmp")});
+  RunQueuedCalls();
+  EXPECT_EQ(seen, (QStringList{"1 of 2: a.bmp", "2 of 2: b.bmp"}));
 
-  void pastedFilesConvertAsADrop() {
-    QFETCH(bool, withImage);
-    QTemporaryDir dir;
-    QTemporaryDir current;
-    TCurrentFolder inCurrent(current.path());
-    const QStringList inputs = {CopyInto(dir, kRgbPng), CopyInto(dir, kPaletteBmp)};
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(inputs[0]), QUrl::fromLocalFile(inputs[1])});
-    if (withImage) data->setImageData(QImage(QString(TestImage(kRgbBmp))));
-    QGuiApplication::clipboard()->setMimeData(data);
-    TMainForm form;
+  seen.clear();
+  convert = [&](const std::string&, TConversionHost&) {
+    MenuItem(*formPointer, "QuitMenu")->trigger();
+    CrossMenuItem(*formPointer);
+    seen.append(StatusText(*formPointer));
+    return TConversionResult{};
+  };
+  TMainForm closing(nullptr, convert);
+  formPointer = &closing;
+  closing.show();
+  DropFiles(closing, {PathIn(dir, "c.bmp")});
+  RunQueuedCalls();
+  EXPECT_EQ(seen, QStringList{QString::fromUtf8(kClosingNotice)});
+}
 
-    MenuItem(form, "ClipboardMenu")->trigger();
-
-    if (withImage) {
-      QCOMPARE(BlockHeads(form), QStringList{"Input: <ClipBoard>"});
-      QCOMPARE(FilesIn(current), QStringList{"screenshot.gif"});
-      QVERIFY(!QFile::exists(dir.filePath("basn2c08.gif")));
-    } else {
-      QCOMPARE(BlockHeads(form), (QStringList{"Input: " + inputs[0], "Input: " + inputs[1]}));
-      QCOMPARE(FilesIn(current), QStringList());
-      QVERIFY(QFile::exists(dir.filePath("basn2c08.gif")));
-      QVERIFY(QFile::exists(dir.filePath("pal8.gif")));
-    }
-    QGuiApplication::clipboard()->clear();
-  }
-
-  void statusBarShowsWhereADropOfSeveralFilesStands() {
-    QTemporaryDir dir;
-    TStatusRecorder recorder;
-    TMainForm form(nullptr, recorder.Function());
-    recorder.Form = &form;
-
-    DropFiles(form, {dir.filePath("a.bmp"), dir.filePath("b c.png"), dir.filePath("d.jpg")});
-    RunQueuedCalls();
-    QCOMPARE(recorder.Seen, (QStringList{"1 of 3: a.bmp", "2 of 3: b c.png", "3 of 3: d.jpg"}));
-    QCOMPARE(StatusText(form), QString());
-
-    // One file: nothing to count.
-    DropFiles(form, {dir.filePath("e.bmp")});
-    RunQueuedCalls();
-    QCOMPARE(recorder.Seen.back(), QString());
-  }
-
-  // Crossing the menus with the pointer wipes neither the progress nor the
-  // closing notice.
-  void menuHoverKeepsTheStatusBarText() {
-    QTemporaryDir dir;
-    QStringList seen;
-    TMainForm* formPointer = nullptr;
-    TConvertFunction convert = [&](const std::string& name, TConversionHost& host) {
-      CrossMenuItem(*formPointer);
-      seen.append(StatusText(*formPointer));
-      host.Log("Input: " + name);
-      host.Log("");
-      return TConversionResult{};
-    };
-    TMainForm form(nullptr, convert);
-    formPointer = &form;
-    form.show();
-
-    DropFiles(form, {dir.filePath("a.bmp"), dir.filePath("b.bmp")});
-    RunQueuedCalls();
-    QCOMPARE(seen, (QStringList{"1 of 2: a.bmp", "2 of 2: b.bmp"}));
-
-    seen.clear();
-    convert = [&](const std::string&, TConversionHost&) {
+TEST(QtDropHabits, ClosingNoticeTakesPrecedenceOverProgress) {
+  TTempDir dir;
+  QStringList seen;
+  TMainForm* formPointer = nullptr;
+  TConvertFunction convert = [&](const std::string& name, TConversionHost& host) {
+    seen.append(StatusText(*formPointer));
+    if (seen.size() == 1) {
       MenuItem(*formPointer, "QuitMenu")->trigger();
-      CrossMenuItem(*formPointer);
       seen.append(StatusText(*formPointer));
-      return TConversionResult{};
-    };
-    TMainForm closing(nullptr, convert);
-    formPointer = &closing;
-    closing.show();
-    DropFiles(closing, {dir.filePath("c.bmp")});
-    RunQueuedCalls();
-    QCOMPARE(seen, QStringList{QString::fromUtf8(kClosingNotice)});
-  }
+    }
+    host.Log("Input: " + name);
+    host.Log("");
+    return TConversionResult{};
+  };
+  TMainForm form(nullptr, convert);
+  formPointer = &form;
+  form.show();
 
-  void closingNoticeTakesPrecedenceOverProgress() {
-    QTemporaryDir dir;
-    QStringList seen;
-    TMainForm* formPointer = nullptr;
-    TConvertFunction convert = [&](const std::string& name, TConversionHost& host) {
-      seen.append(StatusText(*formPointer));
-      if (seen.size() == 1) {
-        MenuItem(*formPointer, "QuitMenu")->trigger();
-        seen.append(StatusText(*formPointer));
-      }
-      host.Log("Input: " + name);
-      host.Log("");
-      return TConversionResult{};
-    };
-    TMainForm form(nullptr, convert);
-    formPointer = &form;
-    form.show();
+  DropFiles(form, {PathIn(dir, "a.bmp"), PathIn(dir, "b.bmp"), PathIn(dir, "c.bmp")});
+  RunQueuedCalls();
 
-    DropFiles(form, {dir.filePath("a.bmp"), dir.filePath("b.bmp"), dir.filePath("c.bmp")});
-    RunQueuedCalls();
+  const QString notice = QString::fromUtf8(kClosingNotice);
+  ASSERT_GE(seen.size(), 2);
+  EXPECT_EQ(seen[0], QStringLiteral("1 of 3: a.bmp"));
+  // Whether or not the drop goes on after Quit, the notice stays.
+  for (qsizetype i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], notice) << i;
+  EXPECT_EQ(StatusText(form), notice);
+}
 
-    const QString notice = QString::fromUtf8(kClosingNotice);
-    QVERIFY(seen.size() >= 2);
-    QCOMPARE(seen[0], QStringLiteral("1 of 3: a.bmp"));
-    // Whether or not the drop goes on after Quit, the notice stays.
-    for (qsizetype i = 1; i < seen.size(); ++i) QCOMPARE(seen[i], notice);
-    QCOMPARE(StatusText(form), notice);
-  }
+TEST(QtDropHabits, DroppedFolderConvertsItsImagesInNameOrder) {
+  TTempDir dir;
+  const QString folder = PathIn(dir, "Holiday");
+  ASSERT_TRUE(QDir().mkpath(folder + "/b day two"));
+  ASSERT_TRUE(QDir().mkpath(folder + "/empty"));
+  CopyInto(dir, kRgbBmp, "Holiday/C.BMP");
+  CopyInto(dir, kRgbPng, "Holiday/a.png");
+  CopyInto(dir, kColorJpeg, "Holiday/b day two/x.jpeg");
+  WriteGarbage(dir, "Holiday/notes.txt");
+  // Links lead out of the folder (or back into it): never followed.
+  TTempDir outside;
+  CopyInto(outside, kPaletteBmp, "outside.bmp");
+  ASSERT_TRUE(QFile::link(PathOf(outside), folder + "/linked folder"));
+  ASSERT_TRUE(QFile::link(PathIn(outside, "outside.bmp"), folder + "/linked.bmp"));
+  TMainForm form;
+  // PNG outputs land in the folder as BMP, JPEG and PNG inputs do.
+  MenuItem(form, "PngMenu")->trigger();
+  QStringList errors;
+  form.SetErrorReporter([&](const QString& text) { errors.append(text); });
 
-  void droppedFolderConvertsItsImagesInNameOrder() {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("Holiday");
-    QVERIFY(QDir().mkpath(folder + "/b day two"));
-    QVERIFY(QDir().mkpath(folder + "/empty"));
-    CopyInto(dir, kRgbBmp, "Holiday/C.BMP");
-    CopyInto(dir, kRgbPng, "Holiday/a.png");
-    CopyInto(dir, kColorJpeg, "Holiday/b day two/x.jpeg");
-    WriteGarbage(dir, "Holiday/notes.txt");
-    // Links lead out of the folder (or back into it): never followed.
-    QTemporaryDir outside;
-    CopyInto(outside, kPaletteBmp, "outside.bmp");
-    QVERIFY(QFile::link(outside.path(), folder + "/linked folder"));
-    QVERIFY(QFile::link(outside.filePath("outside.bmp"), folder + "/linked.bmp"));
-    TMainForm form;
-    // PNG outputs land in the folder as BMP, JPEG and PNG inputs do.
-    MenuItem(form, "PngMenu")->trigger();
-    QStringList errors;
-    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+  ASSERT_TRUE(DropFiles(form, {folder}));
+  RunQueuedCalls();
 
-    QVERIFY(DropFiles(form, {folder}));
-    RunQueuedCalls();
+  EXPECT_EQ(errors, QStringList());
+  EXPECT_EQ(BlockHeads(form),
+            (QStringList{"Folder: " + folder + " (3 images)", "Input: " + folder + "/a.png",
+                         "Input: " + folder + "/b day two/x.jpeg", "Input: " + folder + "/C.BMP"}));
+  ASSERT_FALSE(LogBlocks(form).isEmpty());
+  EXPECT_EQ(LogBlocks(form).front().size(), 1);
+  // The outputs written meanwhile were not converted again.
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+            (QStringList{"C.BMP", "C.png", "a.png", "a[1].png", "linked.bmp", "notes.txt"}));
+  EXPECT_EQ(FilesIn(outside), QStringList{"outside.bmp"});
 
-    QCOMPARE(errors, QStringList());
-    QCOMPARE(
-        BlockHeads(form),
-        (QStringList{"Folder: " + folder + " (3 images)", "Input: " + folder + "/a.png",
-                     "Input: " + folder + "/b day two/x.jpeg", "Input: " + folder + "/C.BMP"}));
-    QCOMPARE(LogBlocks(form).front().size(), 1);
-    // The outputs written meanwhile were not converted again.
-    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
-             (QStringList{"C.BMP", "C.png", "a.png", "a[1].png", "linked.bmp", "notes.txt"}));
-    QCOMPARE(FilesIn(outside), QStringList{"outside.bmp"});
+  // Dropped again, the folder now holds its outputs too.
+  ASSERT_TRUE(DropFiles(form, {folder}));
+  RunQueuedCalls();
+  ASSERT_GT(LogBlocks(form).size(), 4);
+  EXPECT_EQ(LogBlocks(form)[4].front(), "Folder: " + folder + " (6 images)");
+}
 
-    // Dropped again, the folder now holds its outputs too.
-    QVERIFY(DropFiles(form, {folder}));
-    RunQueuedCalls();
-    QCOMPARE(LogBlocks(form)[4].front(), "Folder: " + folder + " (6 images)");
-  }
+TEST(QtDropHabits, BadFileInAFolderEndsTheDrop) {
+  TTempDir dir;
+  const QString folder = PathIn(dir, "scans");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  CopyInto(dir, kRgbBmp, "scans/1.bmp");
+  WriteGarbage(dir, "scans/2.png");
+  CopyInto(dir, kRgbBmp, "scans/3.bmp");
+  const QString after = CopyInto(dir, kColorJpeg);
+  TMainForm form;
+  QStringList errors;
+  form.SetErrorReporter([&](const QString& text) { errors.append(text); });
 
-  void badFileInAFolderEndsTheDrop() {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("scans");
-    QVERIFY(QDir().mkdir(folder));
-    CopyInto(dir, kRgbBmp, "scans/1.bmp");
-    WriteGarbage(dir, "scans/2.png");
-    CopyInto(dir, kRgbBmp, "scans/3.bmp");
-    const QString after = CopyInto(dir, kColorJpeg);
-    TMainForm form;
-    QStringList errors;
-    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+  ASSERT_TRUE(DropFiles(form, {folder, after}));
+  RunQueuedCalls();
 
-    QVERIFY(DropFiles(form, {folder, after}));
-    RunQueuedCalls();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(folder + "/2.png: ")) << errors[0].toStdString();
+  // The failure and the files it left, the rest of the folder and the
+  // file dropped after it, stay in the log.
+  EXPECT_EQ(BlockHeads(form), (QStringList{"Folder: " + folder + " (3 images)",
+                                           "Input: " + folder + "/1.bmp", errors[0]}));
+  ASSERT_EQ(LogBlocks(form).size(), 3);
+  EXPECT_EQ(LogBlocks(form).back(),
+            (QStringList{errors[0], "Not converted: 2 more files of this drop"}));
+  EXPECT_FALSE(QFile::exists(folder + "/3.gif"));
+  EXPECT_FALSE(QFile::exists(PathIn(dir, "jpg-size-33x33.gif")));
+}
 
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].startsWith(folder + "/2.png: "), qPrintable(errors[0]));
-    // The failure and the files it left, the rest of the folder and the
-    // file dropped after it, stay in the log.
-    QCOMPARE(BlockHeads(form), (QStringList{"Folder: " + folder + " (3 images)",
-                                            "Input: " + folder + "/1.bmp", errors[0]}));
-    QCOMPARE(LogBlocks(form).size(), 3);
-    QCOMPARE(LogBlocks(form).back(),
-             (QStringList{errors[0], "Not converted: 2 more files of this drop"}));
-    QVERIFY(!QFile::exists(folder + "/3.gif"));
-    QVERIFY(!QFile::exists(dir.filePath("jpg-size-33x33.gif")));
-  }
+TEST(QtDropHabits, FolderGivenAtStartOrPastedIsExpandedToo) {
+  TTempDir dir;
+  const QString folder = PathIn(dir, "one");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  CopyInto(dir, kPaletteBmp, "one/p.bmp");
+  TMainForm form;
 
-  void folderGivenAtStartOrPastedIsExpandedToo() {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("one");
-    QVERIFY(QDir().mkdir(folder));
-    CopyInto(dir, kPaletteBmp, "one/p.bmp");
-    TMainForm form;
+  form.TakeStartFiles({folder.toStdString()});
+  RunQueuedCalls();
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(folder)});
+  QGuiApplication::clipboard()->setMimeData(data);
+  MenuItem(form, "ClipboardMenu")->trigger();
+  QGuiApplication::clipboard()->clear();
 
-    form.TakeStartFiles({folder.toStdString()});
-    RunQueuedCalls();
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(folder)});
-    QGuiApplication::clipboard()->setMimeData(data);
-    MenuItem(form, "ClipboardMenu")->trigger();
-    QGuiApplication::clipboard()->clear();
-
-    const QString head = "Folder: " + folder + " (1 image)";
-    QCOMPARE(BlockHeads(form), (QStringList{head, "Input: " + folder + "/p.bmp", head,
-                                            "Input: " + folder + "/p.bmp"}));
-  }
-};
-
-std::unique_ptr<QObject> MakeDropHabitsTests() { return std::make_unique<TDropHabitsTests>(); }
+  const QString head = "Folder: " + folder + " (1 image)";
+  EXPECT_EQ(BlockHeads(form), (QStringList{head, "Input: " + folder + "/p.bmp", head,
+                                           "Input: " + folder + "/p.bmp"}));
+}
 
 }  // namespace korvane::test
-
-#include "drop_habits_test.moc"

@@ -1,18 +1,23 @@
 // The text of the error box: the full path of the input that failed (or the
 // clipboard's image), the reason, and a full stop, the same for every kind
 // of failure.
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "errors.h"
 #include "main_form.h"
 #include "test_support.h"
+#include "window_cases.h"
 
 namespace korvane::test {
 
@@ -32,133 +37,126 @@ TConvertFunction FailingFor(const QString& badPath, TThrower thrower) {
       };
 }
 
-}  // namespace
-
-class TErrorMessageTests : public QObject {
-  Q_OBJECT
-
- private slots:
-  void boxNamesTheFailedFileWithItsFullPath_data() {
-    QTest::addColumn<void*>("thrower");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("out of memory")
-        << reinterpret_cast<void*>(+[] { throw std::bad_alloc(); }) << "out of memory.";
-    QTest::newRow("engine error, no name")
-        << reinterpret_cast<void*>(+[] { throw std::runtime_error("palette overflow"); })
-        << "palette overflow.";
-    QTest::newRow("decoder error naming only the file part")
-        << reinterpret_cast<void*>(+[] { throw TDecodeError("bad.png: not a PNG file"); })
-        << "not a PNG file.";
-    QTest::newRow("no message") << reinterpret_cast<void*>(+[] { throw 7; }) << "unknown error.";
-  }
-
-  void boxNamesTheFailedFileWithItsFullPath() {
-    QFETCH(void*, thrower);
-    QFETCH(QString, reason);
-    QTemporaryDir dir;
-    const QString good = dir.filePath("good.png");
-    const QString bad = dir.filePath("bad.png");
-    const QString after = dir.filePath("after.png");
-    TMainForm form(nullptr, FailingFor(bad, reinterpret_cast<TThrower>(thrower)));
-    QStringList errors;
-    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
-
-    QVERIFY(DropFiles(form, {good, bad, after}));
-    RunQueuedCalls();
-
-    QCOMPARE(errors, QStringList{bad + ": " + reason});
-    // The files after the failed one are left alone; the log says so.
-    QCOMPARE(
-        LogBlocks(form),
-        (QList<QStringList>{{"Input: " + good},
-                            {bad + ": " + reason, "Not converted: 1 more file of this drop"}}));
-  }
-
-  // The log keeps the failure's message and the count of the files its drop
-  // left, written before the box shows, so that after a drop of hundreds
-  // of files the user can still tell what was done.
-  void failedDropLeavesItsTraceInTheLog_data() {
-    QTest::addColumn<int>("files");
-    QTest::addColumn<int>("failing");  // from 0
-    QTest::addColumn<QString>("countLine");
-    QTest::newRow("second of three") << 3 << 1 << "Not converted: 1 more file of this drop";
-    QTest::newRow("first of four") << 4 << 0 << "Not converted: 3 more files of this drop";
-    QTest::newRow("the last") << 2 << 1 << QString();
-  }
-
-  void failedDropLeavesItsTraceInTheLog() {
-    QFETCH(int, files);
-    QFETCH(int, failing);
-    QFETCH(QString, countLine);
-    QTemporaryDir dir;
-    QStringList inputs;
-    for (int i = 0; i < files; ++i) inputs.append(dir.filePath(QString("%1.png").arg(i)));
-    const QString bad = inputs[failing];
-    TMainForm form(nullptr, FailingFor(bad, [] { throw TDecodeError("damaged data"); }));
-    QStringList errors;
-    QStringList logWithTheBox;
-    form.SetErrorReporter([&](const QString& text) {
-      errors.append(text);
-      logWithTheBox = LogLines(form);
-    });
-
-    QVERIFY(DropFiles(form, inputs));
-    RunQueuedCalls();
-
-    QCOMPARE(errors, QStringList{bad + ": damaged data."});
-    QStringList trace{errors[0]};
-    if (!countLine.isEmpty()) trace.append(countLine);
-    const QList<QStringList> blocks = LogBlocks(form);
-    QCOMPARE(blocks.size(), failing + 1);
-    QCOMPARE(blocks.back(), trace);
-    QCOMPARE(logWithTheBox, LogLines(form));
-    QCOMPARE(LogLines(form).back(), QString());
-  }
-
-  // The real box: a name that looks like markup is shown as it is.
-  void boxShowsItsTextAsPlainText() {
-    QTemporaryDir dir;
-    const QString bad = dir.filePath("<b>bold</b> & <i>x</i>.png");
-    TMainForm form(nullptr, FailingFor(bad, [] { throw std::runtime_error("broken"); }));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    int format = -1;
-    QString text;
-    // Looks for the modal box until it shows, then reads and closes it.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      poll.stop();
-      format = int(box->textFormat());
-      text = box->text();
-      box->accept();
-    });
-    poll.start(10);
-
-    QVERIFY(DropFiles(form, {bad}));
-    RunQueuedCalls();
-
-    QCOMPARE(format, int(Qt::PlainText));
-    QCOMPARE(text, bad + ": broken.");
-  }
-
-  void clipboardFailureNamesTheClipboardsImage() {
-    TMainForm form(nullptr, [](const std::string&, TConversionHost&) -> TConversionResult {
-      throw std::bad_alloc();
-    });
-    QStringList errors;
-    form.SetErrorReporter([&](const QString& text) { errors.append(text); });
-    QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_RGB32));
-
-    MenuItem(form, "ClipboardMenu")->trigger();
-
-    QCOMPARE(errors, QStringList{"the clipboard's image: out of memory."});
-  }
+struct TReasonCase {
+  const char* Name;
+  TThrower Thrower;
+  const char* Reason;
 };
 
-std::unique_ptr<QObject> MakeErrorMessageTests() { return std::make_unique<TErrorMessageTests>(); }
+void PrintTo(const TReasonCase& c, std::ostream* os) { *os << c.Name; }
+
+}  // namespace
+
+class QtErrorMessageBox : public testing::TestWithParam<TReasonCase> {};
+
+TEST_P(QtErrorMessageBox, NamesTheFailedFileWithItsFullPath) {
+  const TReasonCase& c = GetParam();
+  TTempDir dir;
+  const QString good = PathIn(dir, "good.png");
+  const QString bad = PathIn(dir, "bad.png");
+  const QString after = PathIn(dir, "after.png");
+  TMainForm form(nullptr, FailingFor(bad, c.Thrower));
+  QStringList errors;
+  form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+
+  ASSERT_TRUE(DropFiles(form, {good, bad, after}));
+  RunQueuedCalls();
+
+  const QString reason = QString::fromUtf8(c.Reason);
+  EXPECT_EQ(errors, QStringList{bad + ": " + reason});
+  // The files after the failed one are left alone; the log says so.
+  EXPECT_EQ(LogBlocks(form),
+            (QList<QStringList>{{"Input: " + good},
+                                {bad + ": " + reason, "Not converted: 1 more file of this drop"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, QtErrorMessageBox,
+    testing::Values(TReasonCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "out of memory."},
+                    TReasonCase{"EngineErrorNoName",
+                                [] { throw std::runtime_error("palette overflow"); },
+                                "palette overflow."},
+                    TReasonCase{"DecoderErrorNamingOnlyTheFilePart",
+                                [] { throw TDecodeError("bad.png: not a PNG file"); },
+                                "not a PNG file."},
+                    TReasonCase{"NoMessage", [] { throw 7; }, "unknown error."}),
+    [](const testing::TestParamInfo<TReasonCase>& info) { return std::string(info.param.Name); });
+
+// The rows are the ones the Win32 window is held to (window_cases.h); here
+// the failure comes from a stand-in conversion.
+class QtFailedDrop : public testing::TestWithParam<TFailedDropCase> {};
+
+TEST_P(QtFailedDrop, LeavesItsTraceInTheLog) {
+  const TFailedDropCase& c = GetParam();
+  TTempDir dir;
+  QStringList inputs;
+  for (int i = 0; i < c.Files; ++i) inputs.append(PathIn(dir, QString("%1.png").arg(i)));
+  const QString bad = inputs[c.Failing];
+  TMainForm form(nullptr, FailingFor(bad, [] { throw TDecodeError("damaged data"); }));
+  QStringList errors;
+  QStringList logWithTheBox;
+  form.SetErrorReporter([&](const QString& text) {
+    errors.append(text);
+    logWithTheBox = LogLines(form);
+  });
+
+  ASSERT_TRUE(DropFiles(form, inputs));
+  RunQueuedCalls();
+
+  ASSERT_EQ(errors, QStringList{bad + ": damaged data."});
+  QStringList trace{errors[0]};
+  if (c.CountLine[0] != '\0') trace.append(QString::fromUtf8(c.CountLine));
+  const QList<QStringList> blocks = LogBlocks(form);
+  ASSERT_EQ(blocks.size(), c.Failing + 1);
+  EXPECT_EQ(blocks.back(), trace);
+  EXPECT_EQ(logWithTheBox, LogLines(form));
+  EXPECT_EQ(LogLines(form).back(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, QtFailedDrop, testing::ValuesIn(kFailedDropCases),
+                         [](const testing::TestParamInfo<TFailedDropCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// The real box: a name that looks like markup is shown as it is.
+TEST(QtErrorMessage, BoxShowsItsTextAsPlainText) {
+  TTempDir dir;
+  const QString bad = PathIn(dir, "<b>bold</b> & <i>x</i>.png");
+  TMainForm form(nullptr, FailingFor(bad, [] { throw std::runtime_error("broken"); }));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  int format = -1;
+  QString text;
+  // Looks for the modal box until it shows, then reads and closes it.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll.stop();
+    format = int(box->textFormat());
+    text = box->text();
+    box->accept();
+  });
+  poll.start(10);
+
+  ASSERT_TRUE(DropFiles(form, {bad}));
+  RunQueuedCalls();
+
+  EXPECT_EQ(format, int(Qt::PlainText));
+  EXPECT_EQ(text, bad + ": broken.");
+}
+
+TEST(QtErrorMessage, ClipboardFailureNamesTheClipboardsImage) {
+  TMainForm form(nullptr, [](const std::string&, TConversionHost&) -> TConversionResult {
+    throw std::bad_alloc();
+  });
+  QStringList errors;
+  form.SetErrorReporter([&](const QString& text) { errors.append(text); });
+  QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_RGB32));
+
+  MenuItem(form, "ClipboardMenu")->trigger();
+
+  EXPECT_EQ(errors, QStringList{"the clipboard's image: out of memory."});
+}
 
 }  // namespace korvane::test
-
-#include "error_message_test.moc"

@@ -2,10 +2,12 @@
 // log: a small image offers some hundreds of looks, and the window takes
 // one per conversion and then one per interval, and shows the lines logged
 // a few times a second and when the conversion ends.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
-#include <QtTest>
 #include <cstdint>
 #include <string>
 
@@ -82,103 +84,106 @@ class TWatchedForm : public TMainForm {
   uint32_t now_ = 0;
 };
 
-}  // namespace
-
-class TPacingTests : public QObject {
-  Q_OBJECT
-
- private slots:
-  void looksAtTheEventsOncePerConversionAndThenOncePerInterval_data() {
-    QTest::addColumn<uint>("step");
-    // No time passes: only each conversion's first offer is taken.
-    QTest::newRow("no time passes") << 0u;
-    // Each reading under an interval after the one before: some offers
-    // are left.
-    QTest::newRow("under the interval") << TEventPacing::kIntervalMilliseconds - 1;
-    // Each offer comes an interval after the one before: all are taken.
-    QTest::newRow("the interval") << TEventPacing::kIntervalMilliseconds;
-  }
-  void looksAtTheEventsOncePerConversionAndThenOncePerInterval() {
-    QFETCH(uint, step);
-    QTemporaryDir dir;
-    const QString first = CopyInto(dir, kRgbBmp);
-    const QString second = CopyInto(dir, kColorJpeg);
-    TLookCounter counter;
-    TWatchedForm form(step, &counter);
-
-    QVERIFY(DropFiles(form, {first, second}));
-    // Queued behind the drop's conversions: handled by their looks.
-    counter.Start();
-    RunQueuedCalls();
-
-    QVERIFY(QFile::exists(dir.filePath("rgb24.gif")));
-    QVERIFY(QFile::exists(dir.filePath("jpg-size-33x33.gif")));
-    QVERIFY2(form.Offers > 100, qPrintable(QString::number(form.Offers)));
-    const QString looks = QString::number(counter.Looks) + " of " + QString::number(form.Offers);
-    if (step == 0) {
-      QVERIFY2(counter.Looks == 2, qPrintable(looks));
-    } else if (step < TEventPacing::kIntervalMilliseconds) {
-      QVERIFY2(counter.Looks > 2 && counter.Looks < form.Offers, qPrintable(looks));
-    } else {
-      QVERIFY2(counter.Looks == form.Offers, qPrintable(looks));
-    }
-  }
-
-  void logShowsTheLinesWhenTheWindowLooksAQuarterSecondLater() {
-    QTemporaryDir dir;
-    const QString first = CopyInto(dir, kRgbBmp);
-    const QString second = CopyInto(dir, kColorJpeg);
-    // Each reading of the clock is 0.3 s after the one before.
-    TWatchedForm form(300);
-
-    QVERIFY(DropFiles(form, {first, second}));
-    RunQueuedCalls();
-
-    QVERIFY(form.Offers > 0);
-    QCOMPARE(form.Behind, 0);
-    QCOMPARE(LogLines(form), form.Expected);
-  }
-
-  void logTakesTheLinesOfAQuickConversionWhenItEnds() {
-    QTemporaryDir dir;
-    const QString first = CopyInto(dir, kRgbBmp);
-    const QString second = CopyInto(dir, kColorJpeg);
-    // No time passes: the lines wait, and all of them show at the end.
-    TWatchedForm form(0);
-
-    QVERIFY(DropFiles(form, {first, second}));
-    RunQueuedCalls();
-
-    QVERIFY(form.Behind > 0);
-    const QStringList lines = LogLines(form);
-    QCOMPARE(lines, form.Expected);
-    QVERIFY(lines.contains("Output: " + dir.filePath("jpg-size-33x33.gif")));
-  }
-
-  // An error box shows over a log that already holds the failed file's
-  // lines.
-  void logShowsTheLinesBeforeTheErrorBox() {
-    QTemporaryDir dir;
-    const QString good = CopyInto(dir, kRgbBmp);
-    const QString bad = WriteGarbage(dir, "bad.png");
-    TWatchedForm form(0);
-    QStringList shownUnderTheBox;
-    QStringList expectedUnderTheBox;
-    form.SetErrorReporter([&](const QString&) {
-      shownUnderTheBox = LogLines(form);
-      expectedUnderTheBox = form.Expected;
-    });
-
-    QVERIFY(DropFiles(form, {good, bad}));
-    RunQueuedCalls();
-
-    QVERIFY(shownUnderTheBox.contains("Output: " + dir.filePath("rgb24.gif")));
-    QCOMPARE(shownUnderTheBox, expectedUnderTheBox);
-  }
+struct TLookCase {
+  const char* Name;
+  uint32_t Step;
 };
 
-std::unique_ptr<QObject> MakePacingTests() { return std::make_unique<TPacingTests>(); }
+void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.Name; }
+
+}  // namespace
+
+class QtPacingLooks : public testing::TestWithParam<TLookCase> {};
+
+TEST_P(QtPacingLooks, LooksAtTheEventsOncePerConversionAndThenOncePerInterval) {
+  const uint32_t step = GetParam().Step;
+  TTempDir dir;
+  const QString first = CopyInto(dir, kRgbBmp);
+  const QString second = CopyInto(dir, kColorJpeg);
+  TLookCounter counter;
+  TWatchedForm form(step, &counter);
+
+  ASSERT_TRUE(DropFiles(form, {first, second}));
+  // Queued behind the drop's conversions: handled by their looks.
+  counter.Start();
+  RunQueuedCalls();
+
+  EXPECT_TRUE(QFile::exists(PathIn(dir, "rgb24.gif")));
+  EXPECT_TRUE(QFile::exists(PathIn(dir, "jpg-size-33x33.gif")));
+  EXPECT_GT(form.Offers, 100);
+  const std::string looks = std::to_string(counter.Looks) + " of " + std::to_string(form.Offers);
+  if (step == 0) {
+    EXPECT_EQ(counter.Looks, 2) << looks;
+  } else if (step < TEventPacing::kIntervalMilliseconds) {
+    EXPECT_TRUE(counter.Looks > 2 && counter.Looks < form.Offers) << looks;
+  } else {
+    EXPECT_EQ(counter.Looks, form.Offers) << looks;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, QtPacingLooks,
+                         testing::Values(
+                             // No time passes: only each conversion's first offer is taken.
+                             TLookCase{"NoTimePasses", 0u},
+                             // Each reading under an interval after the one before: some offers
+                             // are left.
+                             TLookCase{"UnderTheInterval", TEventPacing::kIntervalMilliseconds - 1},
+                             // Each offer comes an interval after the one before: all are taken.
+                             TLookCase{"TheInterval", TEventPacing::kIntervalMilliseconds}),
+                         [](const testing::TestParamInfo<TLookCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+TEST(QtPacing, LogShowsTheLinesWhenTheWindowLooksAQuarterSecondLater) {
+  TTempDir dir;
+  const QString first = CopyInto(dir, kRgbBmp);
+  const QString second = CopyInto(dir, kColorJpeg);
+  // Each reading of the clock is 0.3 s after the one before.
+  TWatchedForm form(300);
+
+  ASSERT_TRUE(DropFiles(form, {first, second}));
+  RunQueuedCalls();
+
+  EXPECT_GT(form.Offers, 0);
+  EXPECT_EQ(form.Behind, 0);
+  EXPECT_EQ(LogLines(form), form.Expected);
+}
+
+TEST(QtPacing, LogTakesTheLinesOfAQuickConversionWhenItEnds) {
+  TTempDir dir;
+  const QString first = CopyInto(dir, kRgbBmp);
+  const QString second = CopyInto(dir, kColorJpeg);
+  // No time passes: the lines wait, and all of them show at the end.
+  TWatchedForm form(0);
+
+  ASSERT_TRUE(DropFiles(form, {first, second}));
+  RunQueuedCalls();
+
+  EXPECT_GT(form.Behind, 0);
+  const QStringList lines = LogLines(form);
+  EXPECT_EQ(lines, form.Expected);
+  EXPECT_TRUE(lines.contains("Output: " + PathIn(dir, "jpg-size-33x33.gif")));
+}
+
+// An error box shows over a log that already holds the failed file's
+// lines.
+TEST(QtPacing, LogShowsTheLinesBeforeTheErrorBox) {
+  TTempDir dir;
+  const QString good = CopyInto(dir, kRgbBmp);
+  const QString bad = WriteGarbage(dir, "bad.png");
+  TWatchedForm form(0);
+  QStringList shownUnderTheBox;
+  QStringList expectedUnderTheBox;
+  form.SetErrorReporter([&](const QString&) {
+    shownUnderTheBox = LogLines(form);
+    expectedUnderTheBox = form.Expected;
+  });
+
+  ASSERT_TRUE(DropFiles(form, {good, bad}));
+  RunQueuedCalls();
+
+  EXPECT_TRUE(shownUnderTheBox.contains("Output: " + PathIn(dir, "rgb24.gif")));
+  EXPECT_EQ(shownUnderTheBox, expectedUnderTheBox);
+}
 
 }  // namespace korvane::test
-
-#include "pacing_test.moc"

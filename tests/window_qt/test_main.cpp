@@ -1,25 +1,15 @@
-// Runs every suite of the window's tests in one QApplication, on the
-// offscreen platform unless the environment names another.
-#include <QApplication>
-#include <QtTest>
-#include <memory>
+// The window's test program: one QApplication for every case, on the
+// offscreen platform unless the environment names another, made before
+// GoogleTest lists or runs the cases.
+#include <gtest/gtest.h>
 
-#include "test_support.h"
+#include <QApplication>
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   // Tests close windows on purpose; the application must outlive them.
   QApplication::setQuitOnLastWindowClosed(false);
-
-  using namespace korvane::test;
-  int failures = 0;
-  for (auto makeSuite :
-       {MakeMenuTableTests, MakeFormLayoutTests, MakeErrorMessageTests, MakeClipboardTests,
-        MakeDropTests, MakeBusyWindowTests, MakeDropHabitsTests, MakeFileNameTests, MakePacingTests,
-        MakeKeepTransparencyTests}) {
-    const std::unique_ptr<QObject> suite = makeSuite();
-    failures += QTest::qExec(suite.get(), argc, argv);
-  }
-  return failures == 0 ? 0 : 1;
+  return RUN_ALL_TESTS();
 }

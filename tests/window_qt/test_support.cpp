@@ -1,15 +1,35 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <stdexcept>
 
 #include "main_form.h"
+#include "test_data_path.h"
+#include "whole_files.h"
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+void PrintTo(const QPoint& point, std::ostream* os) {
+  *os << '(' << point.x() << ", " << point.y() << ')';
+}
+
+void PrintTo(const QRect& rect, std::ostream* os) {
+  *os << '(' << rect.x() << ", " << rect.y() << ", " << rect.width() << " x " << rect.height()
+      << ')';
+}
+
+void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << " x " << size.height(); }
 
 namespace korvane::test {
 
@@ -19,30 +39,28 @@ constexpr int kBannerLines = 3;
 
 }  // namespace
 
-QString TestImage(const QString& relative) {
-  return QDir(QStringLiteral(KORVANE_TESTDATA_DIR)).filePath(relative);
+QString TestImage(const char* relative) { return QString::fromStdString(TestDataPath(relative)); }
+
+QString PathIn(const TTempDir& dir, const QString& name) {
+  return QString::fromStdString(dir.File(name.toStdString()));
 }
 
-QString CopyInto(const QTemporaryDir& dir, const QString& relative, const QString& name) {
-  const QString source = TestImage(relative);
-  QString target = dir.filePath(name.isEmpty() ? QFileInfo(source).fileName() : name);
-  if (!QFile::copy(source, target)) qFatal("cannot copy test image %s", qPrintable(source));
-  // The shared test data is read-only; the copies need not be.
-  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-  return target;
+QString PathOf(const TTempDir& dir) { return QString::fromStdString(dir.Path()); }
+
+QString CopyInto(const TTempDir& dir, const char* relative, const QString& name) {
+  const QString target =
+      PathIn(dir, name.isEmpty() ? QFileInfo(TestImage(relative)).fileName() : name);
+  return QString::fromStdString(CopyTestData(relative, target.toStdString()));
 }
 
-QString WriteGarbage(const QTemporaryDir& dir, const QString& name) {
-  QString path = dir.filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write("this is no image at all\n") < 0) {
-    qFatal("cannot write %s", qPrintable(path));
-  }
+QString WriteGarbage(const TTempDir& dir, const QString& name) {
+  const QString path = PathIn(dir, name);
+  WriteFileBytes(path.toStdString(), "this is no image at all\n");
   return path;
 }
 
-QStringList FilesIn(const QTemporaryDir& dir) {
-  return QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+QStringList FilesIn(const TTempDir& dir) {
+  return QDir(PathOf(dir)).entryList(QDir::Files, QDir::Name);
 }
 
 QStringList LogLines(const TMainForm& form) {
@@ -70,7 +88,8 @@ QList<QStringList> LogBlocks(const TMainForm& form) {
 
 QAction* MenuItem(const TMainForm& form, const char* name) {
   auto* item = form.findChild<QAction*>(QString::fromUtf8(name));
-  if (item == nullptr) qFatal("no menu item %s", name);
+  // A test that names an item the window lacks can go no further.
+  if (item == nullptr) throw std::logic_error(std::string("no menu item ") + name);
   return item;
 }
 
@@ -97,11 +116,5 @@ void RunQueuedCalls() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
 }
-
-TCurrentFolder::TCurrentFolder(const QString& path) : previous_(QDir::currentPath()) {
-  QDir::setCurrent(path);
-}
-
-TCurrentFolder::~TCurrentFolder() { QDir::setCurrent(previous_); }
 
 }  // namespace korvane::test

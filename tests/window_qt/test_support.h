@@ -1,49 +1,48 @@
-// Fixtures shared by the window's tests: test images copied into a fresh
-// folder, the log read back as lines and blocks, menu items by name, and
-// drops synthesized as the file manager would send them.
+// Fixtures shared by the window's tests: test images copied into a scratch
+// folder of tests/support, the log read back as lines and blocks, menu
+// items by name, and drops synthesized as the file manager would send them.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <Qt>
-#include <memory>
+#include <ostream>
+
+#include "temp_dir.h"
 
 class QAction;
 class QMimeData;
-class QObject;
+class QPoint;
+class QRect;
+class QSize;
 
 namespace korvane {
 class TMainForm;
 }
 
+// How GoogleTest prints Qt's values in a failed assertion; a QStringList
+// and a list of them print as lists of these.
+void PrintTo(const QString& text, std::ostream* os);
+void PrintTo(const QPoint& point, std::ostream* os);
+void PrintTo(const QRect& rect, std::ostream* os);
+void PrintTo(const QSize& size, std::ostream* os);
+
 namespace korvane::test {
 
-// The test suites, each a QObject whose private slots are its cases.
-std::unique_ptr<QObject> MakeMenuTableTests();
-std::unique_ptr<QObject> MakeFormLayoutTests();
-std::unique_ptr<QObject> MakeErrorMessageTests();
-std::unique_ptr<QObject> MakeClipboardTests();
-std::unique_ptr<QObject> MakeDropTests();
-std::unique_ptr<QObject> MakeBusyWindowTests();
-std::unique_ptr<QObject> MakeDropHabitsTests();
-std::unique_ptr<QObject> MakeFileNameTests();
-std::unique_ptr<QObject> MakePacingTests();
-std::unique_ptr<QObject> MakeKeepTransparencyTests();
-// Run in a program of their own (placement_main.cpp).
-std::unique_ptr<QObject> MakeWindowPlacementTests();
-
 // A path under the shared test data, such as "bmpsuite/g/rgb24.bmp".
-QString TestImage(const QString& relative);
+QString TestImage(const char* relative);
+// A name inside the scratch folder, or the folder itself.
+QString PathIn(const TTempDir& dir, const QString& name);
+QString PathOf(const TTempDir& dir);
 // Copies a test image into the folder (under its own name unless one is
 // given) and returns the copy's path.
-QString CopyInto(const QTemporaryDir& dir, const QString& relative, const QString& name = {});
+QString CopyInto(const TTempDir& dir, const char* relative, const QString& name = {});
 // A file in the folder whose content is not an image of any kind.
-QString WriteGarbage(const QTemporaryDir& dir, const QString& name);
+QString WriteGarbage(const TTempDir& dir, const QString& name);
 // The folder's file names, sorted.
-QStringList FilesIn(const QTemporaryDir& dir);
+QStringList FilesIn(const TTempDir& dir);
 
 // Every line of the log.
 QStringList LogLines(const TMainForm& form);
@@ -51,6 +50,7 @@ QStringList LogLines(const TMainForm& form);
 // empty line closes.
 QList<QStringList> LogBlocks(const TMainForm& form);
 
+// The named item; the test fails and ends when there is none.
 QAction* MenuItem(const TMainForm& form, const char* name);
 
 // How the window answered a drag: whether it took the entry and the drop,
@@ -70,18 +70,5 @@ TDropAnswer SendDrag(TMainForm& form, const QMimeData& data,
 bool DropFiles(TMainForm& form, const QStringList& paths);
 // Runs the calls the window queued, conversions included.
 void RunQueuedCalls();
-
-// Makes a folder the working folder for a test's duration (a clipboard
-// image is written there) and puts the test runner's back after.
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const QString& path);
-  ~TCurrentFolder();
-  TCurrentFolder(const TCurrentFolder&) = delete;
-  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
- private:
-  QString previous_;
-};
 
 }  // namespace korvane::test
