@@ -54,7 +54,7 @@ QString CopyInto(const TTempDir& dir, const char* relative, const QString& name)
 }
 
 QString WriteGarbage(const TTempDir& dir, const QString& name) {
-  const QString path = PathIn(dir, name);
+  QString path = PathIn(dir, name);
   WriteFileBytes(path.toStdString(), "this is no image at all\n");
   return path;
 }
