@@ -67,27 +67,6 @@ void PutOnClipboard(HWND owner, UINT format, HANDLE data) {
   CloseClipboard();
 }
 
-void ClearClipboard(HWND owner) {
-  if (OpenClipboard(owner)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
-}
-
-// Makes the folder current for as long as this lives: the clipboard's
-// image is written there.
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const std::string& folder) {
-    GetCurrentDirectoryW(MAX_PATH, previous_);
-    SetCurrentDirectoryW(std::wstring(folder.begin(), folder.end()).c_str());
-  }
-  ~TCurrentFolder() { SetCurrentDirectoryW(previous_); }
-
- private:
-  wchar_t previous_[MAX_PATH] = {};
-};
-
 }  // namespace
 
 TEST(Win32Clipboard, MonochromeBitmapStaysOneBitWithBlackAndWhite) {

@@ -53,35 +53,12 @@ class TRecordingForm : public TMainForm {
   }
 };
 
-// Makes the folder current for as long as this lives.
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const std::string& folder) {
-    previous_.resize(GetCurrentDirectoryW(0, nullptr));
-    previous_.resize(GetCurrentDirectoryW(DWORD(previous_.size()), previous_.data()));
-    SetCurrentDirectoryW(WideFromUtf8(folder).c_str());
-  }
-  ~TCurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
-  TCurrentFolder(const TCurrentFolder&) = delete;
-  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
- private:
-  std::wstring previous_;
-};
-
 // The window program as a Windows path (the build names it in Unix form).
 std::string WindowProgram() {
   std::string path = KORVANE_WINDOW_PATH;
   if (path.starts_with("/")) path = "Z:" + path;
   for (char& c : path) c = c == '/' ? '\\' : c;
   return path;
-}
-
-void ClearClipboard(HWND owner) {
-  if (OpenClipboard(owner)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
 }
 
 // The top-level windows of a process.

@@ -37,20 +37,6 @@ std::wstring CopyAsWide(const TTempDir& dir, const std::wstring& name) {
   return target;
 }
 
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const std::string& path) {
-    GetCurrentDirectoryW(MAX_PATH, previous_);
-    SetCurrentDirectoryW(Wide(path).c_str());
-  }
-  ~TCurrentFolder() { SetCurrentDirectoryW(previous_); }
-  TCurrentFolder(const TCurrentFolder&) = delete;
-  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
- private:
-  wchar_t previous_[MAX_PATH] = {};
-};
-
 }  // namespace
 
 // Dropped or pasted, the name is the file's own: converted where the file

@@ -113,25 +113,6 @@ void PutIconOnClipboard(HWND owner, bool alphaFilled) {
   CloseClipboard();
 }
 
-void ClearClipboard(HWND owner) {
-  if (OpenClipboard(owner)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
-}
-
-class TCurrentFolder {
- public:
-  explicit TCurrentFolder(const std::string& folder) {
-    GetCurrentDirectoryW(MAX_PATH, previous_);
-    SetCurrentDirectoryW(std::wstring(folder.begin(), folder.end()).c_str());
-  }
-  ~TCurrentFolder() { SetCurrentDirectoryW(previous_); }
-
- private:
-  wchar_t previous_[MAX_PATH] = {};
-};
-
 }  // namespace
 
 TEST(Win32KeepTransparency, TheItemFollowsGrayscaleUncheckedAndToggles) {

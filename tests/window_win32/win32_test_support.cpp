@@ -172,4 +172,19 @@ std::string ProgramFolder() {
   return path.substr(0, path.find_last_of('\\'));
 }
 
+TCurrentFolder::TCurrentFolder(const std::string& folder) {
+  previous_.resize(GetCurrentDirectoryW(0, nullptr));
+  previous_.resize(GetCurrentDirectoryW(DWORD(previous_.size()), previous_.data()));
+  SetCurrentDirectoryW(WideFromUtf8(folder).c_str());
+}
+
+TCurrentFolder::~TCurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
+
+void ClearClipboard(HWND owner) {
+  if (OpenClipboard(owner)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
 }  // namespace korvane::win::test

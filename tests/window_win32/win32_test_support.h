@@ -72,6 +72,23 @@ class THeldClipboard {
   std::thread holder_;
 };
 
+// Makes the folder (UTF-8) current for as long as this lives; the window
+// writes the clipboard's image there.
+class TCurrentFolder {
+ public:
+  explicit TCurrentFolder(const std::string& folder);
+  ~TCurrentFolder();
+  TCurrentFolder(const TCurrentFolder&) = delete;
+  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+ private:
+  std::wstring previous_;
+};
+
+// Empties the clipboard, if it can be had, so that no test leaves its data
+// to the next.
+void ClearClipboard(HWND owner);
+
 // Runs a program with the command line (UTF-8) and waits; its exit code.
 DWORD RunProgram(const std::string& commandLine);
 // The folder of the running test program.
